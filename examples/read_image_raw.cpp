@@ -32,8 +32,12 @@ Function Find(HMODULE from, const char* name) {
 }
 
 bool Load(const char* path, Library& out) {
-    // The plug-in's own dependencies from System32 only, for this call alone.
-    module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // The plug-in's own dependencies from System32 only, for this call alone. With a search
+    // flag the library's path must be full: a relative one is refused.
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return false;
+    module = LoadLibraryExA(full, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const HMODULE ole = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr || ole == nullptr) return false;
     out.getClassObject = Find<DllGetClassObjectFunction>(module, "DllGetClassObject");

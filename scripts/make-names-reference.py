@@ -29,7 +29,8 @@ TYPE_TEXT = {
     "kAnyNumber": "the samples' type",
 }
 ANSWERED_TEXT = {
-    "kAlways": "always", "kWhenOneValue": "one value only", "kWhenText": "as text only",
+    "kAlways": "always", "kWhenOneValue": "one value only", "kWhenOneOfMany": "one value only",
+    "kWhenText": "as text only",
     "kNever": "never",
 }
 SIZE_NAMES = [
@@ -49,8 +50,11 @@ TIFF, EXIF and GPS property items. `pixelfold --list-names` prints the same tabl
 A name goes unanswered for one file when the file does not hold its item (most names belong to
 a few formats or cameras), or when the item holds what the plug-in does not convert: several
 values (an array, such as GPS latitude's degrees, minutes and seconds) or undefined bytes. The
-column "answered" says which names can be answered at all: always when present, only when the
-item holds one value, only where a format stores it as text, or never.
+column "answered" says when a name can be answered: always when present, only when the item
+holds one value, only where a format stores it as text, or never. Where the standard gives an
+item several values (GPS latitude, a palette, a version number), "one value only" means that
+ordinary files leave it unanswered: the reference host `pixelfold` says so when such a name is
+asked. Width, Height and Color Depth are always answered, with 0 when the size was not read.
 
 Columns:
 
@@ -90,11 +94,12 @@ def read_header():
     return rows, references
 
 
-def answers_with(type_, answered, is_date):
+def answers_with(type_, count, answered, is_date):
     if answered == "kNever":
         return "-"
+    # Sub-second digits share the date rows' converters, but their text is never a date.
     if answered == "kWhenText" or type_ == "kAscii":
-        return "VT_DATE or VT_BSTR" if is_date else "VT_BSTR"
+        return "VT_DATE or VT_BSTR" if is_date and count == "20" else "VT_BSTR"
     if type_ in ("kRational", "kSRational"):
         return "VT_R8"
     if type_ == "kAnyNumber":
@@ -110,13 +115,14 @@ def table():
     missing = sorted({row["tag"] for row in rows} ^ set(references))
     if missing or len(references) != len(rows):
         sys.exit(f"{HEADER}: the two tables differ in tags: {[hex(t) for t in missing]}")
-    out = [[name, "-", "-", "-", "1", "VT_I4", "1", "always", f"from the header: {what}"]
+    out = [[name, "-", "-", "-", "1", "VT_I4", "1", "always", f"from the header: {what}; 0 when not read (an extension other than bmp, pcx, jpg, "
+            "gif and png, an empty file, a JPEG without a baseline or progressive frame)"]
            for name, what in SIZE_NAMES]
     for row in rows:
         standard, type_, count, answered, why = references[row["tag"]]
         out.append([
             row["name"], f"0x{row['tag']:04X}", standard or "none (GDI+)", TYPE_TEXT[type_], count,
-            answers_with(type_, answered, row["date"]), row["attributes"],
+            answers_with(type_, count, answered, row["date"]), row["attributes"],
             ANSWERED_TEXT[answered], why,
         ])
     return out

@@ -48,11 +48,13 @@ struct CalendarDate {
 
 // An OLE Automation date (VT_DATE: whole days since 30 December 1899, the fraction the time of
 // day, counted away from that day so that -1.25 is 29 December 1899 06:00) as calendar fields,
-// to the nearest second. All fields are 0 for a value outside 1 January 100 to 31 December 9999.
+// to the nearest second. All fields are 0 (year 0, never a converted year) for a value outside
+// 1 January 100 00:00:00 to 31 December 9999 23:59:59.
 inline CalendarDate CalendarDateFromOleDate(double date) {
-    constexpr double kFirst = -657434.0;  // 1 January 100
-    constexpr double kLast = 2958466.0;   // 1 January 10000
-    if (!(date >= kFirst && date < kLast)) return {};
+    // 1 January 100 is day -657434; its times run from -657434.0 down towards -657435.0.
+    constexpr double kBeforeFirst = -657435.0;
+    constexpr double kLast = 2958466.0;  // 1 January 10000
+    if (!(date > kBeforeFirst && date < kLast)) return {};
     const double wholeDays = std::trunc(date);
     long long seconds = std::llround(std::fabs(date - wholeDays) * 86400.0);
     long long days = static_cast<long long>(wholeDays);

@@ -25,7 +25,9 @@
 #include <cstdint>
 
 // The two classes: the format object, which a host creates, and the navigator, which the
-// format object creates for each file.
+// format object creates for each file. The class object of CLSID_ImageFile makes navigators
+// that were never opened on a file: they answer Width, Height and Color Depth with 0 (found 1)
+// and no other name. Open files through IVltFileFormat::OpenNavigator instead.
 // clang-format off
 inline constexpr CLSID CLSID_ImageFormat = {0xA191D39B, 0x7240, 0x4DD8, {0x80, 0x9C, 0x01, 0x64, 0x87, 0x20, 0x03, 0xCC}};
 inline constexpr CLSID CLSID_ImageFile   = {0xBBB4672A, 0x1304, 0x43E6, {0xBB, 0xE9, 0xE8, 0xC7, 0x0B, 0xD8, 0x96, 0x97}};
@@ -51,7 +53,8 @@ using VariantClearFunction = HRESULT(STDMETHODCALLTYPE*)(VARIANT* variant);
 using CoTaskMemAllocFunction = void*(STDMETHODCALLTYPE*)(std::size_t bytes);
 using CoTaskMemFreeFunction = void(STDMETHODCALLTYPE*)(void* block);
 
-// The group every request names; no other group is answered.
+// The group every request names, compared without regard to the case of A to Z ("image" is
+// answered too); no other group is answered.
 #define PIXELFOLD_GROUP_IMAGE "Image"
 
 // The host's own failure codes, which OpenNavigator returns.
@@ -66,7 +69,7 @@ inline constexpr HRESULT FILE_E_BAD_FORMAT  = static_cast<HRESULT>(0x80040229u);
 // variant included once the call has returned (VariantClear it before the array goes).
 struct ValueRequest {
     BSTR name;                // 0: "Width", "Height", "Color Depth" or a name of property_names.h
-    BSTR group;               // 8: "Image"; a request in any other group is never answered
+    BSTR group;               // 8: "Image" (case of A to Z ignored); no other group is answered
     VARIANT value;            // 16: written by the plug-in when it answers
     std::int32_t found;       // 40: nonzero once answered; set to 0 first
     std::int32_t attributes;  // 44: 0 or 1
@@ -161,8 +164,13 @@ struct IVltFileFormatVtbl {
     HRESULT(STDMETHODCALLTYPE* QueryInterface)(IVltFileFormat* self, REFIID iid, void** out);
     ULONG(STDMETHODCALLTYPE* AddRef)(IVltFileFormat* self);
     ULONG(STDMETHODCALLTYPE* Release)(IVltFileFormat* self);
+    // The plug-in's maker, its description and the extensions it reads the size of
+    // ("bmp,pcx,jpg,gif,png": lower case, comma-separated, no dots). Three new BSTRs that the
+    // caller frees with SysFreeString (one may be null, an empty string, when memory ran out).
     HRESULT(STDMETHODCALLTYPE* GetInfo)
     (IVltFileFormat* self, BSTR* company, BSTR* description, BSTR* extensions);
+    // Flags for an extension, whose meaning is the host's: 264 (0x108) for every extension,
+    // served or not; the extension is not read.
     HRESULT(STDMETHODCALLTYPE* GetExtensionFlags)
     (IVltFileFormat* self, const OLECHAR* extension, ULONG* flags);
     // Opens the file at `path` (its extension chooses the format) and reads its header. The
@@ -184,6 +192,9 @@ struct IVltFileFormat2Vtbl {
     HRESULT(STDMETHODCALLTYPE* QueryInterface)(IVltFileFormat2* self, REFIID iid, void** out);
     ULONG(STDMETHODCALLTYPE* AddRef)(IVltFileFormat2* self);
     ULONG(STDMETHODCALLTYPE* Release)(IVltFileFormat2* self);
+    // The formats the object reads: always one record (the extension list of GetInfo, format
+    // code 4 and the format's GUID), in a block of COM task memory. The caller frees the
+    // record's `extensionList` with SysFreeString, then the block with CoTaskMemFree.
     HRESULT(STDMETHODCALLTYPE* GetFormatRecords)
     (IVltFileFormat2* self, ULONG* count, FormatRecord** records);
 };

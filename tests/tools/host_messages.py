@@ -24,7 +24,8 @@ def run(*args, stdin=None, user=None):
     done = subprocess.run(command + list(args), cwd=workdir, input=stdin, capture_output=True,
                           timeout=120, user=user)
     # Text mode on Windows ends lines in CR LF.
-    text = [s.decode(errors="replace").replace("\r\n", "\n") for s in (done.stdout, done.stderr)]
+    text = [s.decode(errors="surrogateescape").replace("\r\n", "\n")
+            for s in (done.stdout, done.stderr)]
     return done.returncode, text[0], text[1]
 
 
@@ -47,8 +48,16 @@ write("others/d.tif", b"II*\0")
 write("single/readme.txt", b"one file")
 write("lists/lines.txt", b"sample.jpg\nphotos/a.jpg\n")
 write("lists/zeros.txt", b"sample.jpg\0photos/a.jpg\0")
+write("sizes/empty.jpg")
+write("noext", jpeg)
+write("sizes/v1.2/photo", jpeg)
+write("sizes/sof1.jpg", b"\xff\xd8\xff\xc1\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00\xff\xda\x00\x02")
+# 1 January 100, noon: a negative OLE date with a negative fraction.
+write("old.jpg", jpeg.replace(b"2021:07:14 09:05:33", b"0100:01:01 12:00:00"))
 if not windows:
     os.mkfifo(os.path.join(workdir, "photos/pipe.bmp"))
+    os.mkfifo(os.path.join(workdir, "lists/fifo"))
+    write("caf\udce9.jpg", jpeg)
 
 # (arguments, exit status, regular expressions standard error must match, what standard output
 # must hold, what it must not)
@@ -75,15 +84,47 @@ cases = [
      ['{"path":"Pictures","error":{"hresult":"0x80040213","name":"FILE_E_NOT_FOUND",'
       '"message":"no such file or folder"}}'], []),
     (["--names", "Width,PropertyTagEquipMake", "others/c.jpeg"], 0,
-     ["^pixelfold: others/c.jpeg: Width, Height and Color Depth are not read for this extension"],
-     ["Width                 0\n  PropertyTagEquipMake  Pixelfold" if not windows else "Width  0"],
+     ["^pixelfold: others/c.jpeg: size not read: the plug-in reads the size of bmp, pcx, jpg, "
+      "gif and png files, not of .jpeg files\n$"],
+     ["others/c.jpeg\n  (size not read: the plug-in reads the size of bmp",
+      "Width                 0\n  PropertyTagEquipMake  Pixelfold" if not windows else "Width  0"],
      []),
+    # Sizes not read: one message each, with the likely reason, in every mode.
+    (["--json", "--names", "Width,Height", "sizes/empty.jpg", "sizes/sof1.jpg",
+      os.path.join("sizes", "v1.2", "photo")], 0,
+     ["^pixelfold: sizes/empty.jpg: size not read: the file is empty\n"
+      "pixelfold: sizes/sof1.jpg: size not read: no baseline or progressive frame comes before "
+      "the image data; the plug-in reads the size of a JPEG from those two kinds of frame only\n"
+      "pixelfold: sizes.v1.2.photo: size not read: the file name has no extension, and the "
+      "plug-in took the text after the last dot of the path, \"2.photo\", for one; it reads the "
+      "size of bmp, pcx, jpg, gif and png files\n$"],
+     ['"values":{"Width":0,"Height":0}'], ["size not read"]),
+    (["--names", "Color Depth,PropertyTagEquipModel", "noext"], 1,
+     ["^pixelfold: noext: E_INVALIDARG \\(0x80070057\\): the path has no dot, so the file has no "
+      "extension, and the plug-in opens only files named with one: name the file, or a link to "
+      "it, with its format's \\(bmp, pcx, jpg, gif and png\\)\n$"], [], ["noext"]),
+    # A name ordinary files never answer is said before reading; the run goes on.
+    (["--names", "Width,GPSLatitude,PropertyTagExifMakerNote", "sample.jpg"], 0,
+     ["^pixelfold: --names: GPSLatitude goes unanswered for ordinary files, whose item holds 3 "
+      "values \\(degrees, minutes and seconds\\): only single values are converted\n"
+      "pixelfold: --names: PropertyTagExifMakerNote goes unanswered for ordinary files, whose "
+      "item holds undefined bytes, which are never converted\n$"], ["Width  16"], []),
+    # A file that cannot be read is on standard error in every mode, its message in the cell.
+    (["--csv", "--names", "Width", "Pictures"], 1,
+     ["^pixelfold: Pictures: FILE_E_NOT_FOUND \\(0x80040213\\): no such file or folder\n$"],
+     ["\nPictures,,FILE_E_NOT_FOUND: no such file or folder\n"], []),
+    (["--names", "PropertyTagDateTime", "old.jpg"], 0, ["^$"],
+     ["PropertyTagDateTime  0100-01-01T12:00:00" if not windows else "old.jpg\n"], []),
     (["--json", "--names", "Width", "others"], 0,
      ["^pixelfold: others: 2 files, none with an extension the plug-in reads \\(bmp, pcx, jpg, "
-      "gif and png\\); name a file to read it anyway\n$"], [], ["path"]),
+      "gif and png\\); name a file to read it anyway\n"
+      "pixelfold: 2 files in the folders walked were passed over \\(1 .jpeg, 1 .tif\\): in "
+      "folders only bmp, pcx, jpg, gif and png files are read; name a file, or list it with "
+      "--files-from, to read it anyway\n$"], [], ["path"]),
     (["--names", "Width", "single"], 0, ["^pixelfold: single: 1 file, none with"], [], []),
     (["--summary", "--names", "Width", "photos", "others"], 0,
      ["^pixelfold: others: 2 files, none with",
+      "\npixelfold: [45] files in the folders walked were passed over",
       "\npixelfold: 1 file read, 0 could not be read, " +
       ("5 skipped \\(2 .jpeg, 1 .tif, 1 .txt, 1 not a regular file\\)" if not windows else
        "4 skipped \\(2 .jpeg, 1 .tif, 1 .txt\\)") + ", [0-9.]+ s\n$"], ["a.jpg"], []),
@@ -95,6 +136,9 @@ cases = [
      ["Width"]),
     (["--names", "Width", "--files-from", "lists/lines.txt"], 0, [],
      ["sample.jpg\n  Width  16\nphotos/a.jpg\n  Width  16\n"], []),
+    (["--names", "Width", "--files-from", "photos"], 2,
+     ["^pixelfold: --files-from: photos is a folder, not a file that lists paths; give such a "
+      "file, or - to read the list from standard input"], [], ["Width"]),
     # The command line.
     (["-j", "abc", "sample.jpg"], 2,
      ["^pixelfold: -j/--jobs: 'abc' is not a number of files from 1 to 1024\n$"], [], []),
@@ -103,6 +147,16 @@ cases = [
     (["--json", "--names", "Width", "/" + os.path.relpath(os.path.join(workdir, "sample.jpg"), "/")
       .replace(os.sep, "/")], 0, [], ['"values":{"Width":16}'], []),
 ]
+if not windows:
+    cases += [
+        (["--names", "Width", "--files-from", "lists/fifo"], 2,
+         ["^pixelfold: --files-from: lists/fifo is a FIFO, not a file that lists paths"], [], []),
+        # A path that is not UTF-8: its own bytes in CSV, escaped lone surrogates in JSON.
+        (["--csv", "--names", "Width", "caf\udce9.jpg"], 0, ["^$"],
+         ["\ncaf\udce9.jpg,16,\n"], []),
+        (["--json", "--names", "Width", "caf\udce9.jpg"], 0, ["^$"],
+         ['{"path":"caf\\udce9.jpg","values":{"Width":16}}'], []),
+    ]
 for arguments, status, errors, outputs, absent in cases:
     got_status, out, err = run(*arguments)
     label = " ".join(arguments)
@@ -152,14 +206,17 @@ if not windows and (user is not None or os.geteuid() != 0):
 else:
     print("skipped: no user without rights to run as here")
 
-# Output that cannot be written is an error, not a success.
+# Output that cannot be written is an error with its own reason, whatever the output.
 if not windows:
-    with open("/dev/full", "wb") as full:
-        status = subprocess.run(command + ["--names", "Width", "sample.jpg"], cwd=workdir,
-                                stdout=full, stderr=subprocess.PIPE)
-    if status.returncode != 2 or b"pixelfold: standard output cannot be written: no space" \
-            not in status.stderr:
-        failures.append(f"a full disk: status {status.returncode}, {status.stderr!r}")
+    for arguments in (["--names", "Width", "sample.jpg"], ["--csv", "photos"],
+                      ["--list-names", "--csv"], ["--help"], ["--version"]):
+        with open("/dev/full", "wb") as full:
+            status = subprocess.run(command + arguments, cwd=workdir, stdout=full,
+                                    stderr=subprocess.PIPE)
+        if status.returncode != 2 or not status.stderr.endswith(
+                b"pixelfold: standard output cannot be written: no space left on device\n"):
+            failures.append(f"{arguments} to a full disk: status {status.returncode}, "
+                            f"{status.stderr!r}")
 
 # On a terminal the progress line never shares a line with output.
 if not windows:

@@ -10,6 +10,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -93,7 +94,9 @@ for row, line in zip(rows[1:], lines):
         expected = values.get(name)
         expected = "" if expected is None else expected if isinstance(expected, str) else json.dumps(expected)
         check(cell == expected, f"{line['path']!r} {name}: CSV {cell!r}, JSON {expected!r}")
-    check(row[-1] == line.get("error", {}).get("name", ""), f"error cell {row[-1]!r} of {row[0]!r}")
+    error = line.get("error")
+    check(row[-1] == (f"{error['name']}: {error['message']}" if error else ""),
+          f"error cell {row[-1]!r} of {row[0]!r}")
 check(any(row[3] == 'two\r\nlines' for row in rows), "no title with a line feed in the CSV")
 
 # 3. --files-from - --null: names with spaces and line feeds, an empty entry, a missing file.
@@ -114,9 +117,11 @@ check(status == 0 and paths == ["list/with space.png", f"list/two words{separato
       f"--files-from lines: status {status}, {paths}")
 
 # 4. SIGINT: a run fed a list that does not end stops taking files once it has printed some,
-# prints those it has taken, and exits with 130.
-host = subprocess.Popen(command + ["--json", "--names", "Width", "-j", "2", "--files-from", "-"],
-                        cwd=workdir, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+# prints those it has taken, the summary and what was left, and exits with 130.
+host = subprocess.Popen(command + ["--json", "--summary", "--names", "Width", "-j", "2",
+                                   "--files-from", "-"],
+                        cwd=workdir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                        stderr=subprocess.PIPE)
 lines = []
 reader = threading.Thread(target=lambda: lines.extend(iter(host.stdout.readline, b"")), daemon=True)
 reader.start()
@@ -133,7 +138,12 @@ except subprocess.TimeoutExpired:
 host.stdin.close()  # ends the run when the signal did not
 host.wait(timeout=60)
 reader.join(timeout=10)
+err = host.stderr.read().decode().replace("\r\n", "\n")
 check(status == 130, f"SIGINT: exit status {status}")
+check(re.fullmatch(f"pixelfold: {len(lines)} files? read, 0 could not be read, skipped files not "
+                   "counted, [0-9.]+ s\npixelfold: stopped by Ctrl-C: [0-9]+ files? found (was|were) "
+                   "not read, and what the walk had not reached yet was not searched\n", err),
+      f"SIGINT: standard error {err!r}")
 check(all(l.endswith(b"\n") and json.loads(l)["values"]["Width"] == 16 for l in lines),
       f"SIGINT: not whole lines: {lines[-3:]!r}")
 check(0 < len(lines) <= 200, f"SIGINT: {len(lines)} lines")

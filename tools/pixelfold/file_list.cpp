@@ -105,16 +105,8 @@ bool FileWalker::Walk(const std::string& given, const TakeFound& take) {
                              error == std::errc::not_a_directory;
         return take(Found{missing ? Found::Kind::kMissing : Found::Kind::kNamedFile, given, {}});
     }
-    if (!fs::is_directory(status)) {
-        std::string note;
-        if (!Serves(given)) {
-            note = given +
-                   ": Width, Height and Color Depth are not read for this extension (they "
-                   "show as 0); the plug-in reads them from " +
-                   ExtensionList(extensions_) + " files";
-        }
-        return take(Found{Found::Kind::kNamedFile, given, note});
-    }
+    // Whether its size can be read is said once it is read (the names asked may not hold it).
+    if (!fs::is_directory(status)) return take(Found{Found::Kind::kNamedFile, given, {}});
 
     // Depth first, each folder's entries in order: that is the sorted order of whole paths.
     struct Level {

@@ -16,14 +16,14 @@ namespace pixelfold::host {
 struct Found {
     enum class Kind {
         kFile,       // a file in a walked folder: read it
-        kNamedFile,  // a path the user named that is no folder: read it (`message`: a note)
+        kNamedFile,  // a path the user named that is no folder: read it
         kMissing,    // a path the user named that does not exist
         kWalkError,  // a folder that could not be listed, or an entry not examined: `message`
         kNote,       // a remark for standard error, in walk order: `message`
     };
     Kind kind = Kind::kFile;
     std::string path;
-    std::string message;        // kNamedFile: a note on it, or empty
+    std::string message;        // kWalkError, kNote: what to say
     bool accessDenied = false;  // kWalkError: the system refused access
 };
 

@@ -2,13 +2,13 @@
 // from image files exactly as the host application does.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,6 +23,7 @@
 #include "tools/pixelfold/ordered_reads.h"
 #include "tools/pixelfold/plugin_session.h"
 #include "tools/pixelfold/report.h"
+#include "tools/pixelfold/standard_output.h"
 #include "tools/pixelfold/system_text.h"
 
 namespace pixelfold::host {
@@ -51,18 +52,25 @@ std::filesystem::path Installed(const std::filesystem::path& here, const char* n
     return beside;
 }
 
+// Standard output written in full, or status 2 with the system's reason.
+int Flushed(int status) {
+    if (FlushOutput()) return status;
+    std::cerr << "pixelfold: " << OutputFailure() << "\n";
+    return kUsageOrPlugin;
+}
+
 // "pixelfold X.Y.Z", then the plug-in file that `plugin` loads and its version.
 int PrintVersions(const std::string& plugin) {
-    std::cout << "pixelfold " << PIXELFOLD_VERSION << "\n";
+    WriteOutput(std::string("pixelfold ") + PIXELFOLD_VERSION + "\n");
     const DynamicLibrary library(plugin);
     if (!library.loaded()) {
         std::cerr << "pixelfold: cannot load " << plugin << ": " << library.error() << "\n";
-        return kUsageOrPlugin;
+        return Flushed(kUsageOrPlugin);
     }
     const std::string version = library.FileVersion();
-    std::cout << "plug-in " << library.FilePath() << " "
-              << (version.empty() ? "(no version)" : version) << "\n";
-    return kAllOpened;
+    WriteOutput("plug-in " + library.FilePath() + " " +
+                (version.empty() ? "(no version)" : version) + "\n");
+    return Flushed(kAllOpened);
 }
 
 // -j's value: a whole number from 1 to 1024.
@@ -74,28 +82,93 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
     return jobs >= 1 && jobs <= 1024;
 }
 
-// "12 files read, 1 could not be read, 3 skipped (2 .txt, 1 not a regular file), 1.2 s".
-std::string SummaryLine(const RunOutcome& outcome, const Skipped& skipped, double seconds) {
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    std::size_t skippedFiles = skipped.notRegular;
+std::string Count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "2 .txt, 1 not a regular file", and how many that is.
+std::string SkippedReasons(const Skipped& skipped, std::size_t& total) {
+    total = skipped.notRegular;
     std::string reasons;
     for (const auto& [extension, n] : skipped.byExtension) {
-        skippedFiles += n;
+        total += n;
         reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " " +
                    (extension.empty() ? std::string("without extension") : "." + extension);
     }
     if (skipped.notRegular > 0) {
         reasons += (reasons.empty() ? "" : ", ") +
-                   count(skipped.notRegular, "not a regular file", "not regular files");
+                   Count(skipped.notRegular, "not a regular file", "not regular files");
+    }
+    return reasons;
+}
+
+// "12 files read, 1 could not be read, 3 skipped (2 .txt, 1 not a regular file), 1.2 s";
+// without `skipped` (a walk stopped while it still runs) the skipped files are not counted.
+std::string SummaryLine(const RunOutcome& outcome, const Skipped* skipped, double seconds) {
+    std::string skippedText = "skipped files not counted";
+    if (skipped != nullptr) {
+        std::size_t total = 0;
+        const std::string reasons = SkippedReasons(*skipped, total);
+        skippedText = std::to_string(total) + " skipped" +
+                      (reasons.empty() ? std::string() : " (" + reasons + ")");
     }
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", seconds);
-    return count(outcome.filesRead, "file read", "files read") + ", " +
-           std::to_string(outcome.failures) + " could not be read, " +
-           std::to_string(skippedFiles) + " skipped" +
-           (reasons.empty() ? std::string() : " (" + reasons + ")") + ", " + time;
+    return Count(outcome.filesRead, "file read", "files read") + ", " +
+           std::to_string(outcome.failures) + " could not be read, " + skippedText + ", " + time;
+}
+
+// What the walks passed over in folders, and how to read it anyway; empty when nothing.
+std::string SkippedTally(const Skipped& skipped, const std::vector<std::string>& extensions) {
+    std::size_t total = 0;
+    const std::string reasons = SkippedReasons(skipped, total);
+    if (total == 0) return {};
+    std::string line = Count(total, "file", "files") + " in the folders walked " +
+                       (total == 1 ? "was" : "were") + " passed over (" + reasons + ")";
+    if (total == skipped.notRegular) return line + ": FIFOs, sockets and devices are not read";
+    return line + ": in folders only " + ExtensionList(extensions) +
+           " files are read; name a file, or list it with --files-from, to read it anyway";
+}
+
+// What Ctrl-C left unread.
+std::string StoppedLine(const RunOutcome& outcome) {
+    return "stopped by Ctrl-C: " + Count(outcome.filesNotRead, "file", "files") + " found " +
+           (outcome.filesNotRead == 1 ? "was" : "were") + " not read" +
+           (outcome.walkedAll ? std::string()
+                              : ", and what the walk had not reached yet was not searched");
+}
+
+// A list of paths must be a file, or a pipe the shell opened for this run (/dev/fd/N, from
+// `--files-from <(find ...)`), or standard input: a folder, a named FIFO or a device is
+// refused, since reading it would fail or wait for ever. Empty when `list` may be read.
+std::string ListRefusal(const std::string& list) {
+    if (list.rfind("/dev/fd/", 0) == 0 || list.rfind("/proc/self/fd/", 0) == 0 ||
+        list == "/dev/stdin")
+        return {};
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(
+        std::filesystem::path(std::u8string(list.begin(), list.end())), error);
+    const char* what = nullptr;
+    switch (status.type()) {
+        case std::filesystem::file_type::directory:
+            what = "a folder";
+            break;
+        case std::filesystem::file_type::fifo:
+            what = "a FIFO";
+            break;
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block:
+            what = "a device";
+            break;
+        case std::filesystem::file_type::socket:
+            what = "a socket";
+            break;
+        default:
+            return {};
+    }
+    return std::string(what) +
+           ", not a file that lists paths; give such a file, or - to read the list from "
+           "standard input (a folder is read by naming it as a PATH)";
 }
 
 // Logical processors, at most 8: more threads than that only wait for the same storage.
@@ -163,7 +236,12 @@ int Run(int argc, char** argv) {
     try {
         app.parse(arguments);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e) == 0 ? kAllOpened : kUsageOrPlugin;
+        std::ostringstream help;
+        std::ostringstream error;
+        const int status = app.exit(e, help, error) == 0 ? kAllOpened : kUsageOrPlugin;
+        WriteOutput(help.str());
+        std::cerr << error.str();
+        return Flushed(status);
     } catch (const CLI::ParseError& e) {
         std::cerr << "pixelfold: " << e.what() << "\n"
                   << "Run 'pixelfold --help' for the options.\n";
@@ -179,19 +257,26 @@ int Run(int argc, char** argv) {
     const OutputMode mode = csv ? OutputMode::kCsv : json ? OutputMode::kJson : OutputMode::kText;
     if (listNames) {
         if (mode == OutputMode::kCsv) UseBinaryStandardOutput();
-        std::cout << NameList(mode);
-        return kAllOpened;
+        WriteOutput(NameList(mode));
+        return Flushed(kAllOpened);
     }
     const NameChoice names = namesOption->count() > 0 ? ChooseNames(nameList) : AllNames();
     for (const std::string& error : names.errors)
         std::cerr << "pixelfold: " << error << "\n";
     if (!names.errors.empty()) return kUsageOrPlugin;
+    for (const std::string& warning : names.warnings)
+        std::cerr << "pixelfold: " << warning << "\n";
     if (paths.empty() && filesFrom.empty()) {
         paths.push_back(Utf8(Installed(here, "sample.jpg", "../share/pixelfold")));
         std::cerr << "pixelfold: no PATH given; reading the sample image " << paths.back() << "\n";
     }
     std::ifstream listFile;
     if (!filesFrom.empty() && filesFrom != "-") {
+        const std::string refusal = ListRefusal(filesFrom);
+        if (!refusal.empty()) {
+            std::cerr << "pixelfold: --files-from: " << filesFrom << " is " << refusal << "\n";
+            return kUsageOrPlugin;
+        }
         listFile.open(std::filesystem::path(std::u8string(filesFrom.begin(), filesFrom.end())),
                       std::ios::binary);
         if (!listFile) {
@@ -212,7 +297,7 @@ int Run(int argc, char** argv) {
     const Report report(session, mode, all);
     // CSV rows end in CR LF themselves.
     if (mode == OutputMode::kCsv) UseBinaryStandardOutput();
-    std::cout << report.Header();
+    WriteOutput(report.Header());
     FileWalker walker(session.extensions());
     const char separator = nullSeparated ? '\0' : '\n';
     const auto started = std::chrono::steady_clock::now();
@@ -231,29 +316,29 @@ int Run(int argc, char** argv) {
     const RunOutcome outcome = jobs == 1 && filesFrom != "-"
                                    ? ReadOneByOne(session, report, walk)
                                    : ReadInOrder(session, report, jobs, walk);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // What the walk passed over may be read only once it has ended.
+    const Skipped* skipped = outcome.walkEnded ? &walker.skipped() : nullptr;
+    const bool outputWritten = FlushOutput();
+    if (!outputWritten) {
+        // A full disk, say: what was printed is not all there.
+        std::cerr << "pixelfold: " << OutputFailure() << "\n";
+    } else if (!outcome.stopped.empty()) {
+        std::cerr << "pixelfold: " << outcome.stopped << "\n";
+    } else if (skipped != nullptr) {
+        const std::string tally = SkippedTally(*skipped, session.extensions());
+        if (!tally.empty()) std::cerr << "pixelfold: " << tally << "\n";
+    }
+    if (summary || (seconds > 1.0 && StandardErrorIsTerminal()))
+        std::cerr << "pixelfold: " << SummaryLine(outcome, skipped, seconds) << "\n";
     if (outcome.interrupted) {
+        std::cerr << "pixelfold: " << StoppedLine(outcome) << "\n";
         // The walk may still be running on its own thread: end here, without unwinding.
-        std::cout.flush();
         std::cerr.flush();
         std::_Exit(kInterrupted);
     }
-    std::cout.flush();
-    if (!std::cout) {
-        // A full disk, say: what was printed is not all there.
-        const int error = errno;
-        std::cerr << "pixelfold: standard output cannot be written"
-                  << (error != 0 ? ": " + SystemReason(std::generic_category().message(error)) : "")
-                  << "\n";
-        return kUsageOrPlugin;
-    }
-    if (!outcome.stopped.empty()) {
-        std::cerr << "pixelfold: " << outcome.stopped << "\n";
-        return kUsageOrPlugin;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (summary || (seconds > 1.0 && StandardErrorIsTerminal()))
-        std::cerr << "pixelfold: " << SummaryLine(outcome, walker.skipped(), seconds) << "\n";
+    if (!outputWritten || !outcome.stopped.empty()) return kUsageOrPlugin;
     return outcome.failures > 0 ? kSomeFailed : kAllOpened;
 }
 

@@ -87,6 +87,20 @@ std::string Nearest(const std::string& wanted) {
     return out;
 }
 
+// Why ordinary files leave the plug-in's name `asked` unanswered, or empty when they may
+// answer it.
+std::string WhyUnanswered(const std::string& asked) {
+    for (const PropertyTagRow& row : kPropertyTagRows) {
+        if (Utf8FromUtf16(row.name) != asked) continue;
+        for (const PropertyTagReference& r : kPropertyTagReferences) {
+            if (r.tag == row.tag &&
+                (r.answered == Answered::kNever || r.answered == Answered::kWhenOneOfMany))
+                return r.why;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 NameChoice AllNames() {
@@ -124,6 +138,13 @@ NameChoice ChooseNames(const std::string& list) {
             } else {
                 choice.shown.push_back(name);
                 choice.asked.push_back(known->asked);
+                const std::string why = WhyUnanswered(known->asked);
+                if (!why.empty()) {
+                    choice.warnings.push_back("--names: " + name +
+                                              " goes unanswered for ordinary files, whose item "
+                                              "holds " +
+                                              why);
+                }
             }
         }
         if (comma == std::string::npos) break;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "pixelfold/property_names.h"
@@ -54,6 +55,7 @@ const char* AnsweredText(Answered answered) {
         case Answered::kAlways:
             return "always";
         case Answered::kWhenOneValue:
+        case Answered::kWhenOneOfMany:
             return "one value only";
         case Answered::kWhenText:
             return "as text only";
@@ -66,8 +68,10 @@ const char* AnsweredText(Answered answered) {
 // The VARIANT type of the answer for the standard's type.
 const char* AnswersWith(const PropertyTagReference& r, bool isDate) {
     if (r.answered == Answered::kNever) return "-";
+    // Sub-second digits share the date rows' converters, but their text is never a date.
+    const bool dateText = isDate && std::string_view(r.count) == "20";
     if (r.answered == Answered::kWhenText || r.type == TagType::kAscii)
-        return isDate ? "VT_DATE or VT_BSTR" : "VT_BSTR";
+        return dateText ? "VT_DATE or VT_BSTR" : "VT_BSTR";
     if (r.type == TagType::kRational || r.type == TagType::kSRational) return "VT_R8";
     if (r.type == TagType::kAnyNumber) return "VT_I4 or VT_R8";
     return "VT_I4";
@@ -80,14 +84,20 @@ const PropertyTagReference* ReferenceOf(std::uint32_t tag) {
     return nullptr;
 }
 
+// Why a size name's answer may be 0 although it is always answered.
+std::string SizeWhy(const char* what) {
+    return std::string("from the header: ") + what +
+           "; 0 when not read (an extension other than bmp, pcx, jpg, gif and png, an empty "
+           "file, a JPEG without a baseline or progressive frame)";
+}
+
 std::vector<Row> Rows() {
     std::vector<Row> rows = {
         {"Width", "-", "-", "-", "1", "VT_I4", "1", "always",
-         "from the header: the image's width in pixels"},
+         SizeWhy("the image's width in pixels")},
         {"Height", "-", "-", "-", "1", "VT_I4", "1", "always",
-         "from the header: the image's height in pixels"},
-        {"Color Depth", "-", "-", "-", "1", "VT_I4", "1", "always",
-         "from the header: bits per pixel"},
+         SizeWhy("the image's height in pixels")},
+        {"Color Depth", "-", "-", "-", "1", "VT_I4", "1", "always", SizeWhy("bits per pixel")},
     };
     for (const PropertyTagRow& row : kPropertyTagRows) {
         const PropertyTagReference* r = ReferenceOf(row.tag);

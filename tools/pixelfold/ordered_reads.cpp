@@ -18,6 +18,8 @@
 #include "platform/dynamic_library.h"
 #include "platform/host_threads.h"
 #include "tools/pixelfold/progress.h"
+#include "tools/pixelfold/size_note.h"
+#include "tools/pixelfold/standard_output.h"
 #include "tools/pixelfold/system_text.h"
 
 namespace pixelfold::host {
@@ -38,10 +40,13 @@ struct Job {
 
 void Read(const Report& report, PluginReader& reader, const std::string& path,
           std::vector<Answer>& answers, FileOutput& output) {
+    const std::vector<std::string>& extensions = reader.extensions();
     try {
         const HRESULT hr = reader.Read(path, answers);
         if (SUCCEEDED(hr)) {
-            report.Values(path, answers, output);
+            const std::string sizeNotRead =
+                reader.SizeNotRead(answers) ? SizeNotReadReason(path, extensions) : std::string();
+            report.Values(path, answers, sizeNotRead, output);
             return;
         }
         // The system's own reason, where it has one, says more than the plug-in's code.
@@ -49,6 +54,8 @@ void Read(const Report& report, PluginReader& reader, const std::string& path,
         if (hr == FILE_E_NOT_FOUND || hr == FILE_E_CANNOT_OPEN) {
             const std::string reason = WhyFileCannotBeOpened(path);
             if (!reason.empty()) why = "cannot be opened: " + SystemReason(reason);
+        } else if (hr == E_INVALIDARG) {
+            why = NoExtensionReason(extensions);
         }
         report.Failure(path, hr, output, why);
     } catch (const std::bad_alloc&) {
@@ -66,7 +73,6 @@ FileOutput OutputFor(const Report& report, PluginReader& reader, const Found& fo
     switch (found.kind) {
         case Found::Kind::kFile:
         case Found::Kind::kNamedFile:
-            if (!found.message.empty()) output.err = "pixelfold: " + found.message + "\n";
             Read(report, reader, found.path, answers, output);
             break;
         case Found::Kind::kMissing:
@@ -88,8 +94,8 @@ class Printer {
     void Print(const FileOutput& output, std::size_t total) {
         // The progress line never shares a line with output on the terminal.
         if (!output.err.empty() || (outputOnTerminal_ && !output.out.empty())) progress_.Clear();
-        std::cout << output.out;
-        if (outputOnTerminal_) std::cout.flush();
+        WriteOutput(output.out);
+        if (outputOnTerminal_) FlushOutput();
         // Standard error is tied to standard output: writing to it, even nothing, flushes
         // standard output, a write per file.
         if (!output.err.empty()) std::cerr << output.err;
@@ -111,6 +117,11 @@ bool CountsAsFile(const Found& found) {
            found.kind == Found::Kind::kMissing;
 }
 
+// Ctrl-C, or output that can no longer be written: no more files are taken.
+bool StopRequested() {
+    return InterruptRequested() || OutputFailed();
+}
+
 // The walking thread, the reading threads and the printing thread meet here. Each waits on a
 // condition of its own and is woken only when that may have changed: the walker when the queue
 // has drained to half, a reader when a file it may take is queued, the printer when the file it
@@ -130,9 +141,12 @@ class Pipeline {
     // The walking thread's TakeFound: waits for room in the queue.
     bool Take(Found found) {
         std::unique_lock lock(mutex_);
-        while (queue_.size() >= window_ && !InterruptRequested())
+        while (queue_.size() >= window_ && !StopRequested())
             room_.wait_for(lock, kInterruptPoll);
-        if (InterruptRequested()) return false;
+        if (StopRequested()) {
+            refused_ = true;
+            return false;
+        }
         if (CountsAsFile(found)) ++files_;
         queue_.push_back(Job{found_++, std::move(found)});
         work_.notify_one();
@@ -157,6 +171,17 @@ class Pipeline {
         return walked_;
     }
 
+    // Whether the walk found everything (it was not stopped), and how many of the files it
+    // found were never taken to be read.
+    bool walkedAll() {
+        const std::lock_guard lock(mutex_);
+        return walked_ && !refused_;
+    }
+    std::size_t filesNotTaken() {
+        const std::lock_guard lock(mutex_);
+        return files_ - filesTaken_;
+    }
+
     // A reading thread: takes the next run of files inside the window of the one to be printed
     // next, until there are no more or Ctrl-C.
     void Work() {
@@ -167,9 +192,9 @@ class Pipeline {
         std::vector<FileOutput> outputs;
         for (;;) {
             std::unique_lock lock(mutex_);
-            while (!InterruptRequested() && !(walked_ && queue_.empty()) && !MayTake())
+            while (!StopRequested() && !(walked_ && queue_.empty()) && !MayTake())
                 work_.wait_for(lock, kInterruptPoll);
-            if (InterruptRequested() || queue_.empty()) return;
+            if (StopRequested() || queue_.empty()) return;
             TakeRun(run);
             ++reading_;
             lock.unlock();
@@ -215,7 +240,7 @@ class Pipeline {
         }
         {
             const std::lock_guard lock(mutex_);
-            if (walked_ && !InterruptRequested()) printer.Finish(files_);
+            if (walked_ && !StopRequested()) printer.Finish(files_);
         }
         return printer.outcome();
     }
@@ -230,6 +255,7 @@ class Pipeline {
         run.clear();
         const std::size_t share = std::min(kLargestRun, (queue_.size() + jobs_ - 1) / jobs_);
         while (run.size() < share && MayTake()) {
+            if (CountsAsFile(queue_.front().found)) ++filesTaken_;
             run.push_back(std::move(queue_.front()));
             queue_.pop_front();
         }
@@ -238,9 +264,7 @@ class Pipeline {
     }
 
     // No file is left to print once nothing is being read and nothing more will be taken.
-    bool Ended() const {
-        return reading_ == 0 && (InterruptRequested() || (walked_ && queue_.empty()));
-    }
+    bool Ended() const { return reading_ == 0 && (StopRequested() || (walked_ && queue_.empty())); }
 
     const PluginSession& session_;
     const Report& report_;
@@ -255,8 +279,10 @@ class Pipeline {
     // Read, not yet printed: the file found as `index` waits at `index % window_`; a reader
     // takes only files inside the window, so no two wait at one place.
     std::vector<std::optional<FileOutput>> finished_;
-    std::size_t found_ = 0;  // things found, files or not: the order of output
-    std::size_t files_ = 0;  // files among them, for the progress line
+    std::size_t found_ = 0;       // things found, files or not: the order of output
+    std::size_t files_ = 0;       // files among them, for the progress line
+    std::size_t filesTaken_ = 0;  // files that readers took
+    bool refused_ = false;        // the walk was refused a file: it did not find everything
     std::size_t printed_ = 0;
     std::size_t reading_ = 0;  // readers with a run in hand
     bool walked_ = false;
@@ -286,14 +312,22 @@ RunOutcome ReadInOrder(const PluginSession& session, const Report& report, unsig
     for (std::thread& reader : readers)
         reader.join();
     outcome.interrupted = InterruptRequested();
+    // A walk refused its next file ends soon; give it a moment, so that what it passed over
+    // can be counted.
+    for (int i = 0; i < 10 && StopRequested() && !pipeline->walked(); ++i)
+        std::this_thread::sleep_for(kInterruptPoll / 5);
     // After Ctrl-C the walk may still wait on a slow folder or on a list read from a terminal;
     // it is left to end with the process, which the caller ends without unwinding.
-    if (outcome.interrupted && !pipeline->walked()) {
+    if (StopRequested() && !pipeline->walked()) {
         walker.detach();
+        outcome.walkEnded = false;
+        outcome.walkedAll = false;
     } else {
         walker.join();
         outcome.stopped = pipeline->stopped();
+        outcome.walkedAll = pipeline->walkedAll();
     }
+    outcome.filesNotRead = pipeline->filesNotTaken();
     return outcome;
 }
 
@@ -303,14 +337,22 @@ RunOutcome ReadOneByOne(const PluginSession& session, const Report& report,
     PluginReader reader(session);
     std::vector<Answer> answers;
     Printer printer;
+    std::size_t filesNotRead = 0;
+    bool refused = false;
     const std::string stopped = walk([&](const Found& found) {
-        if (InterruptRequested()) return false;
+        if (StopRequested()) {
+            filesNotRead += CountsAsFile(found) ? 1 : 0;
+            refused = true;
+            return false;
+        }
         printer.Print(OutputFor(report, reader, found, answers), 0);
         return true;
     });
     RunOutcome outcome = printer.outcome();
     outcome.interrupted = InterruptRequested();
     outcome.stopped = stopped;
+    outcome.filesNotRead = filesNotRead;
+    outcome.walkedAll = !refused;
     return outcome;
 }
 

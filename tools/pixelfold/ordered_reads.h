@@ -17,6 +17,11 @@ struct RunOutcome {
     std::size_t failures = 0;  // files and folders that could not be read
     bool interrupted = false;
     std::string stopped;  // why the walk stopped the run (a list that cannot be read), or empty
+    // After Ctrl-C or an output error: the files found that were not read, whether the walk
+    // had found everything, and whether it has ended (what it counted may be read only then).
+    std::size_t filesNotRead = 0;
+    bool walkedAll = true;
+    bool walkEnded = true;
 };
 
 // Finds the files with `walk` on a thread of its own (it hands what it finds to the TakeFound
@@ -24,8 +29,9 @@ struct RunOutcome {
 // reads them on `jobs` threads, each with its own reader in the multi-threaded apartment, and
 // prints each file's output in the order found, byte for byte what one thread would print,
 // with the walk's errors and notes in their places. At most 32 times `jobs` files are found
-// ahead of the one printed next, so memory does not grow with the number of files. Ctrl-C
-// stops taking files; those being read are finished and printed.
+// ahead of the one printed next, so memory does not grow with the number of files. Ctrl-C, or
+// standard output that cannot be written, stops taking files; those being read are finished
+// and printed.
 RunOutcome ReadInOrder(const PluginSession& session, const Report& report, unsigned jobs,
                        const std::function<std::string(const TakeFound&)>& walk);
 

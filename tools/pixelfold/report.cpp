@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "pixelfold/utf8.hpp"
 #include "platform/utf8.h"
 
 namespace pixelfold::host {
@@ -51,6 +52,12 @@ std::string NumberText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// A date the host cannot show as calendar fields (outside the years 100 to 9999) keeps its
+// OLE number.
+bool CalendarDateShown(const Answer& a) {
+    return a.date.year != 0;
+}
+
 Json JsonValue(const Answer& a) {
     switch (a.type) {
         case Answer::Type::kInteger:
@@ -59,6 +66,8 @@ Json JsonValue(const Answer& a) {
             if (!std::isfinite(a.real)) return NumberText(a.real);
             return a.real;
         case Answer::Type::kDate:
+            if (!CalendarDateShown(a))
+                return std::isfinite(a.real) ? Json(a.real) : Json(NumberText(a.real));
             return IsoDateTime(a.date);
         case Answer::Type::kText:
             return a.text;
@@ -75,6 +84,8 @@ std::string PlainValue(const Answer& a) {
         case Answer::Type::kReal:
             return NumberText(a.real);
         case Answer::Type::kDate:
+            if (!CalendarDateShown(a))
+                return NumberText(a.real) + " (an OLE date outside the years 100 to 9999)";
             return IsoDateTime(a.date);
         case Answer::Type::kText: {
             std::string text;
@@ -108,8 +119,35 @@ std::string JsonText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string JsonLine(const Json& line) {
-    return JsonText(line) + '\n';
+// A path as a JSON string that gives back its bytes: each byte that is not part of valid UTF-8
+// is written as the escaped lone surrogate U+DC00 + byte ("\udcff"), the form Python's
+// json.loads and os.fsencode turn back into the byte.
+std::string JsonPath(const std::string& path) {
+    const std::basic_string<OLECHAR> wide = Utf16FromFileName(path);
+    std::string out = "\"";
+    std::basic_string<OLECHAR> run;
+    const auto flush = [&] {
+        const std::string text = JsonText(Json(Utf8FromUtf16(run)));
+        out.append(text, 1, text.size() - 2);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const OLECHAR c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF) {
+            run.push_back(c);
+            run.push_back(wide[++i]);
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            flush();
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            run.push_back(c);
+        }
+    }
+    flush();
+    return out + '"';
 }
 
 }  // namespace
@@ -170,34 +208,37 @@ std::string Report::Header() const {
     return out + ",error" + kCsvLineEnd;
 }
 
-void Report::CsvRow(const std::string& path, const std::vector<Answer>* answers, HRESULT hr,
-                    std::string& out) const {
-    AppendCsvField(ValidUtf8(path), out);
+void Report::CsvRow(const std::string& path, const std::vector<Answer>* answers,
+                    const std::string& error, std::string& out) const {
+    // The path's own bytes, UTF-8 or not, so that a script can reach the file.
+    AppendCsvField(path, out);
     for (const std::size_t column : csvColumns_) {
         out += ',';
         if (answers != nullptr && (*answers)[column].answered())
             AppendCsvField(CsvValue((*answers)[column]), out);
     }
     out += ',';
-    if (answers == nullptr) AppendCsvField(ResultName(hr), out);
+    AppendCsvField(ValidUtf8(error), out);
     out += kCsvLineEnd;
 }
 
 void Report::Values(const std::string& path, const std::vector<Answer>& answers,
-                    FileOutput& output) const {
+                    const std::string& sizeNotRead, FileOutput& output) const {
     output.read = true;
     const std::vector<std::string>& names = session_.names();
     std::string& out = output.out;
+    if (!sizeNotRead.empty())
+        output.err += "pixelfold: " + path + ": size not read: " + sizeNotRead + '\n';
     if (mode_ == OutputMode::kCsv) {
-        CsvRow(path, &answers, S_OK, out);
+        CsvRow(path, &answers, {}, out);
         return;
     }
     if (mode_ == OutputMode::kJson) {
         // Written piece by piece, each piece as the whole line's dump would write it: an
         // object of hundreds of names is not built and searched for every file.
-        out += "{\"path\":" + JsonText(Json(path)) + ",\"values\":{";
+        out += "{\"path\":" + JsonPath(path) + ",\"values\":{";
         bool first = true;
-        for (std::size_t i = 0; i < answers.size(); ++i) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
             if (!answers[i].answered()) continue;
             if (!first) out += ',';
             first = false;
@@ -211,7 +252,7 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
         if (listUnanswered_) {
             out += ",\"unanswered\":[";
             first = true;
-            for (std::size_t i = 0; i < answers.size(); ++i) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
                 if (answers[i].answered()) continue;
                 if (!first) out += ',';
                 first = false;
@@ -223,11 +264,12 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
         return;
     }
     std::size_t width = 0;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (answers[i].answered() || listUnanswered_) width = std::max(width, names[i].size());
     }
     out += path + '\n';
-    for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (!sizeNotRead.empty()) out += "  (size not read: " + sizeNotRead + ")\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (!answers[i].answered() && !listUnanswered_) continue;
         const std::string value = answers[i].answered() ? PlainValue(answers[i]) : "(unanswered)";
         out += "  " + names[i] + std::string(width - names[i].size() + 2, ' ') + value + '\n';
@@ -238,19 +280,16 @@ void Report::Failure(const std::string& path, HRESULT hr, FileOutput& output,
                      const std::string& message) const {
     output.failed = true;
     const std::string why = message.empty() ? ResultMessage(hr) : message;
-    if (mode_ == OutputMode::kCsv) {
-        CsvRow(path, nullptr, hr, output.out);
-        return;
-    }
-    if (mode_ == OutputMode::kJson) {
-        const Json line = {
-            {"path", path},
-            {"error", {{"hresult", HexCode(hr)}, {"name", ResultName(hr)}, {"message", why}}}};
-        output.out += JsonLine(line);
-        return;
-    }
+    // Standard error hears of it in every mode: a person who sends the output to a file still
+    // sees what was not read, and why.
     output.err +=
         "pixelfold: " + path + ": " + ResultName(hr) + " (" + HexCode(hr) + "): " + why + '\n';
+    if (mode_ == OutputMode::kCsv) {
+        CsvRow(path, nullptr, ResultName(hr) + ": " + why, output.out);
+    } else if (mode_ == OutputMode::kJson) {
+        const Json error = {{"hresult", HexCode(hr)}, {"name", ResultName(hr)}, {"message", why}};
+        output.out += "{\"path\":" + JsonPath(path) + ",\"error\":" + JsonText(error) + "}\n";
+    }
 }
 
 void Report::WalkError(const std::string& path, const std::string& reason, bool accessDenied,

@@ -28,11 +28,14 @@ class Report {
 
     // What standard output starts with: the CSV header row; empty for the other modes.
     std::string Header() const;
-    // One file's answers, for standard output.
+    // One file's answers (one per name, and maybe more after them, which are not printed).
+    // `sizeNotRead`: why Width, Height and Color Depth are all 0, or empty; a note in text
+    // output and a line on standard error in every mode.
     void Values(const std::string& path, const std::vector<Answer>& answers,
-                FileOutput& output) const;
-    // A file that could not be read: for standard output in JSON and CSV, standard error in
-    // text. `message` says why; the meaning of `hr` when it is empty.
+                const std::string& sizeNotRead, FileOutput& output) const;
+    // A file that could not be read: a line on standard error in every mode, and in JSON and
+    // CSV its place in standard output. `message` says why; the meaning of `hr` when it is
+    // empty.
     void Failure(const std::string& path, HRESULT hr, FileOutput& output,
                  const std::string& message = {}) const;
     // A folder that could not be listed, with the system's reason, as a failure.
@@ -40,8 +43,8 @@ class Report {
                    FileOutput& output) const;
 
   private:
-    void CsvRow(const std::string& path, const std::vector<Answer>* answers, HRESULT hr,
-                std::string& out) const;
+    void CsvRow(const std::string& path, const std::vector<Answer>* answers,
+                const std::string& error, std::string& out) const;
 
     const PluginSession& session_;
     OutputMode mode_;
