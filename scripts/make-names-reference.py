@@ -17,6 +17,8 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 HEADER = ROOT / "include" / "pixelfold" / "property_names.h"
+ALIASES = ROOT / "tools" / "pixelfold" / "name_choice.cpp"
+READINGS = ROOT / "tools" / "pixelfold" / "readable_values.cpp"
 PAGE = ROOT / "docs" / "names.md"
 
 COLUMNS = ["name", "tag", "standard name", "standard type", "values", "answers with",
@@ -128,11 +130,48 @@ def table():
     return out
 
 
+FORM_TEXT = {
+    "kCodes": "the code in words", "kLetter": "the letter in words", "kFlash": "what the flash did",
+    "kSubfile": "the flags in words", "kExposure": "seconds, below one as a fraction (1/160)",
+    "kShutter": "the APEX time value as seconds (1/166)",
+    "kAperture": "the APEX aperture value as an F-number (f/7.0)", "kFNumber": "f/2.8",
+    "kMillimetres": "millimetres (50 mm)", "kMetres": "metres (12 m)", "kDegrees": "degrees (90°)",
+    "kEv": "exposure steps (+0.7 EV)", "kHundredths": "seconds (0.1 s)",
+    "kLoopCount": "times played (for ever, 3 times)",
+}
+
+
+def aliases():
+    """Other tools' names the reference host takes, each with the standard's name it stands for."""
+    text = ALIASES.read_text(encoding="utf-8")
+    block = text[text.index("kAliases[] = {"):]
+    return re.findall(r'\{"(\w+)", "(\w+)"\}', block[:block.index("};")])
+
+
+def readings():
+    """The names the reference host shows in words or with a unit, and how."""
+    text = READINGS.read_text(encoding="utf-8")
+    block = text[text.index("kReadings[] = {"):]
+    return re.findall(r'\{"(\w+)", Form::(\w+),', block[:block.index("};")])
+
+
 def page():
     lines = [INTRODUCTION, "| " + " | ".join(COLUMNS) + " |",
              "|" + "|".join(" --- " for _ in COLUMNS) + "|"]
     for row in table():
         lines.append("| " + " | ".join(cell.replace("|", "\\|") for cell in row) + " |")
+    lines += ["", "## Other tools' names", "",
+              "Besides the plug-in's names and the standards' names of the tags, `pixelfold "
+              "--names` takes these", "names that other tools give tags of the primary image:",
+              "", "| name | stands for |", "| --- | --- |"]
+    lines += [f"| {alias} | {standard} |" for alias, standard in aliases()]
+    lines += ["", "## Values as people read them", "",
+              "`pixelfold` prints these names' answers in words or with their units (text "
+              "output; `--readable`", "with `--json` and `--csv`); `-n` prints the plug-in's own "
+              "numbers and codes. Text answers", "are shown without the blanks and NULs that pad "
+              "them. A code no standard lists shows as", "`reserved (n)`.", "",
+              "| name | shown as |", "| --- | --- |"]
+    lines += [f"| {name} | {FORM_TEXT[form]} |" for name, form in readings()]
     return "\n".join(lines) + "\n"
 
 

@@ -66,11 +66,31 @@ cases = [
     (["--json", "--names", " width , DateTimeOriginal,Model,WIDTH", "sample.jpg"], 0, [],
      ['"values":{"width":16,"DateTimeOriginal":"2021-07-14T09:05:33","Model":"Sample Camera"}'
       if not windows else '"values":{"width":16}'], ["WIDTH"]),
-    (["--names", "Width,DateTaken,Lat", "sample.jpg"], 2,
-     ["^pixelfold: --names: no such name 'DateTaken'; the nearest are DateTime, PageName, "
-      "DotRange \\(pixelfold --list-names",
+    (["--names", "Width,DateTake,Lat,GPSPosition", "sample.jpg"], 2,
+     ["^pixelfold: --names: no such name 'DateTake'; the nearest are DateTaken, DateTime, "
+      "PageName \\(pixelfold --list-names",
       "\npixelfold: --names: no such name 'Lat'; the nearest are GPSLatitude, GPSLatitudeRef, "
-      "GPSDestLatitude "], [], ["16"]),
+      "GPSDestLatitude ",
+      "\npixelfold: --names: no such name 'GPSPosition': the position is GPSLatitude and "
+      "GPSLongitude, three values each"], [], ["16"]),
+    # Other tools' names for tags of the primary image; values as people read them, or typed.
+    (["--names", "DateTaken,CreateDate,ModifyDate,Make,ISO,ExposureTime,Orientation", "sample.jpg"],
+     0, ["^$"], ["  DateTaken     2021-07-14T09:05:33\n  CreateDate    2021-07-14T09:05:33\n"
+                 "  ModifyDate    2021-07-14T09:05:33\n  Make          Pixelfold\n"
+                 "  ISO           100\n  ExposureTime  1/125\n  Orientation   top-left (normal)\n"
+                 if not windows else "sample.jpg\n"], []),
+    (["-n", "--names", "ExposureTime,Orientation", "sample.jpg"], 0, ["^$"],
+     ["  ExposureTime  0.008\n  Orientation   1\n" if not windows else "sample.jpg\n"], []),
+    (["--json", "--names", "ExposureTime,Orientation,Width", "sample.jpg"], 0, ["^$"],
+     ['"values":{"ExposureTime":0.008,"Orientation":1,"Width":16}' if not windows else
+      '"values":{"Width":16}'], []),
+    (["--csv", "--readable", "--names", "ExposureTime,Orientation,Width", "sample.jpg"], 0, ["^$"],
+     ["\nsample.jpg,1/125,top-left (normal),16,\n" if not windows else "\nsample.jpg,,,16,\n"], []),
+    # The TIFF tag of the width, asked of files that lack it: said once, at the first.
+    (["--names", "ImageWidth,Width", "sample.jpg", "photos/a.jpg"], 0,
+     ["^pixelfold: ImageWidth is a TIFF tag, which sample.jpg does not hold \\(most JPEG, PNG "
+      "and GIF files do not\\); Width and Height give the size of every file from its header\n$"],
+     ["  Width  16\nphotos/a.jpg"], []),
     (["--names", "", "sample.jpg"], 2, ["^pixelfold: --names: no name given"], [], []),
     (["--names", "Width,,Height", "sample.jpg"], 2, ["^pixelfold: --names: name 2 is empty"],
      [], []),

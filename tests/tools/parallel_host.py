@@ -64,7 +64,8 @@ for i in range(60):
         write(f"mixed/{i % 4}/text{i:02}.png", b"not a png at all")
 
 # 1. The same output with one thread and with four, in every mode.
-for mode in ([], ["--json"], ["--csv"], ["--all", "--names", "Width,PropertyTagImageTitle"]):
+for mode in ([], ["-n"], ["--json"], ["--csv", "--readable"],
+             ["--all", "--names", "Width,PropertyTagImageTitle"]):
     paths = ["mixed", "missing.jpg", "mixed/0/photo00.jpg", "no-extension"]
     one = run("-j", "1", *mode, *paths)
     four = run("-j", "4", *mode, *paths)

@@ -190,6 +190,8 @@ int Run(int argc, char** argv) {
     bool version = false;
     bool listNames = false;
     bool summary = false;
+    bool raw = false;
+    bool readable = false;
     std::string jobsText = std::to_string(DefaultJobs());
 
     CLI::App app(
@@ -208,6 +210,13 @@ int Run(int argc, char** argv) {
                        "Height, Color Depth and the 217 metadata names; --list-names lists "
                        "them, with the standard's names of their tags, which are taken too)");
     app.add_flag("--all", all, "Also list the names the plug-in did not answer");
+    CLI::Option* rawOption = app.add_flag(
+        "-n,--raw", raw,
+        "Print values as the plug-in answers them (numbers and codes), not as people read them");
+    app.add_flag("--readable", readable,
+                 "With --json or --csv: values as people read them (codes in words, units), as "
+                 "text output shows them")
+        ->excludes(rawOption);
     CLI::Option* jsonOption = app.add_flag("--json", json, "One JSON object per file (JSON Lines)");
     app.add_flag("--csv", csv,
                  "CSV (RFC 4180): a header row, then one row per file with a cell per name "
@@ -294,7 +303,7 @@ int Run(int argc, char** argv) {
         std::cerr << "pixelfold: " << session.error() << "\n";
         return kUsageOrPlugin;
     }
-    const Report report(session, mode, all);
+    const Report report(session, mode, all, mode == OutputMode::kText ? !raw : readable);
     // CSV rows end in CR LF themselves.
     if (mode == OutputMode::kCsv) UseBinaryStandardOutput();
     WriteOutput(report.Header());

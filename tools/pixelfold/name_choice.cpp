@@ -27,12 +27,43 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-struct Known {
-    std::string name;   // as --list-names shows it
-    std::string asked;  // the plug-in's name
+// Names other tools give tags of the primary image, each with the standard's name of the tag.
+struct Alias {
+    const char* alias;
+    const char* standardName;
+};
+constexpr Alias kAliases[] = {
+    {"DateTaken", "DateTimeOriginal"},
+    {"CreateDate", "DateTimeDigitized"},
+    {"ModifyDate", "DateTime"},
+    {"ISO", "ISOSpeedRatings"},
+    {"ExposureCompensation", "ExposureBiasValue"},
+    {"Description", "ImageDescription"},
+    {"Author", "Artist"},
 };
 
-// Every name a user may write, the standard's names after the plug-in's.
+// Names people use for what no single name answers, and what to ask instead.
+struct Hint {
+    const char* name;
+    const char* hint;
+};
+constexpr Hint kHints[] = {
+    {"GPSPosition",
+     "the position is GPSLatitude and GPSLongitude, three values each, which the plug-in does "
+     "not answer; GPSLatitudeRef, GPSLongitudeRef and GPSAltitude are answered"},
+    {"GPSCoordinates",
+     "the position is GPSLatitude and GPSLongitude, three values each, which the plug-in does "
+     "not answer; GPSLatitudeRef, GPSLongitudeRef and GPSAltitude are answered"},
+    {"ImageSize", "ask for Width and Height, which give the size from the file's header"},
+};
+
+struct Known {
+    std::string name;    // as --list-names shows it
+    std::string asked;   // the plug-in's name
+    bool common = true;  // a standard's name or an alias, which suggestions offer first
+};
+
+// Every name a user may write: the plug-in's, the standard's and the aliases.
 const std::vector<Known>& KnownNames() {
     static const std::vector<Known> known = [] {
         std::vector<Known> out;
@@ -40,12 +71,17 @@ const std::vector<Known>& KnownNames() {
             out.push_back(Known{name, name});
         for (const PropertyTagRow& row : kPropertyTagRows) {
             const std::string name = Utf8FromUtf16(row.name);
-            out.push_back(Known{name, name});
+            out.push_back(Known{name, name, false});
         }
         for (const PropertyTagReference& r : kPropertyTagReferences) {
             if (*r.standardName == '\0') continue;  // GDI+'s own tags, thumbnails' among them
             for (const PropertyTagRow& row : kPropertyTagRows) {
                 if (row.tag == r.tag) out.push_back(Known{r.standardName, Utf8FromUtf16(row.name)});
+            }
+        }
+        for (const Alias& a : kAliases) {
+            for (std::size_t i = 0, n = out.size(); i < n; ++i) {
+                if (out[i].name == a.standardName) out.push_back(Known{a.alias, out[i].asked});
             }
         }
         return out;
@@ -70,14 +106,15 @@ std::size_t Distance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-// The three known names nearest to `wanted`: those that hold it first, then by edits.
+// The three known names nearest to `wanted`: those that hold it first, then by edits, the
+// standard's names and the aliases before the plug-in's at the same distance.
 std::string Nearest(const std::string& wanted) {
     const std::string folded = Folded(wanted);
     std::vector<std::pair<std::size_t, std::string>> ranked;
     for (const Known& k : KnownNames()) {
         const std::string name = Folded(k.name);
         const bool holds = folded.size() >= 3 && name.find(folded) != std::string::npos;
-        const std::size_t distance = Distance(folded, name);
+        const std::size_t distance = 2 * Distance(folded, name) + (k.common ? 0 : 1);
         ranked.emplace_back(holds ? distance : 1000 + distance, k.name);
     }
     std::sort(ranked.begin(), ranked.end());
@@ -132,7 +169,12 @@ NameChoice ChooseNames(const std::string& list) {
             const auto known =
                 std::find_if(KnownNames().begin(), KnownNames().end(),
                              [&](const Known& k) { return Folded(k.name) == Folded(name); });
-            if (known == KnownNames().end()) {
+            const auto hint =
+                std::find_if(std::begin(kHints), std::end(kHints),
+                             [&](const Hint& h) { return Folded(h.name) == Folded(name); });
+            if (known == KnownNames().end() && hint != std::end(kHints)) {
+                choice.errors.push_back("--names: no such name '" + name + "': " + hint->hint);
+            } else if (known == KnownNames().end()) {
                 choice.errors.push_back("--names: no such name '" + name + "'; the nearest are " +
                                         Nearest(name) + " (pixelfold --list-names lists them all)");
             } else {

@@ -93,12 +93,18 @@ class Printer {
   public:
     void Print(const FileOutput& output, std::size_t total) {
         // The progress line never shares a line with output on the terminal.
-        if (!output.err.empty() || (outputOnTerminal_ && !output.out.empty())) progress_.Clear();
+        const bool noteDue = !output.oncePerRun.empty() && !oncePerRunSaid_;
+        if (!output.err.empty() || noteDue || (outputOnTerminal_ && !output.out.empty()))
+            progress_.Clear();
         WriteOutput(output.out);
         if (outputOnTerminal_) FlushOutput();
         // Standard error is tied to standard output: writing to it, even nothing, flushes
         // standard output, a write per file.
         if (!output.err.empty()) std::cerr << output.err;
+        if (noteDue) {
+            std::cerr << output.oncePerRun;
+            oncePerRunSaid_ = true;
+        }
         outcome_.filesRead += output.read ? 1 : 0;
         outcome_.failures += output.failed ? 1 : 0;
         if (output.read || output.failed) progress_.FileDone(total);
@@ -109,6 +115,7 @@ class Printer {
   private:
     Progress progress_;
     const bool outputOnTerminal_ = StandardOutputIsTerminal();
+    bool oncePerRunSaid_ = false;
     RunOutcome outcome_;
 };
 

@@ -33,6 +33,8 @@ class PluginSession {
     const std::vector<std::string>& extensions() const { return plugin_.extensions(); }
     // The names as the user wrote them.
     const std::vector<std::string>& names() const { return names_; }
+    // The plug-in's name of each of `names()`, at the same place.
+    const std::vector<std::string>& asked() const { return asked_; }
     // Whether Width, Height or Color Depth is asked.
     bool sizeAsked() const { return sizeAsked_; }
 

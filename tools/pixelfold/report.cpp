@@ -12,6 +12,7 @@
 
 #include "pixelfold/utf8.hpp"
 #include "platform/utf8.h"
+#include "tools/pixelfold/readable_values.h"
 
 namespace pixelfold::host {
 namespace {
@@ -188,8 +189,8 @@ std::string IsoDateTime(const CalendarDate& date) {
     return text;
 }
 
-Report::Report(const PluginSession& session, OutputMode mode, bool listUnanswered)
-    : session_(session), mode_(mode), listUnanswered_(listUnanswered) {
+Report::Report(const PluginSession& session, OutputMode mode, bool listUnanswered, bool readable)
+    : session_(session), mode_(mode), listUnanswered_(listUnanswered), readable_(readable) {
     const std::vector<std::string>& names = session_.names();
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -208,14 +209,25 @@ std::string Report::Header() const {
     return out + ",error" + kCsvLineEnd;
 }
 
+const Answer& Report::Shown(std::size_t i, const Answer& answer, Answer& scratch) const {
+    if (!readable_) return answer;
+    std::optional<std::string> text = ReadableValue(session_.asked()[i], answer);
+    if (!text) return answer;
+    scratch = Answer{};
+    scratch.type = Answer::Type::kText;
+    scratch.text = std::move(*text);
+    return scratch;
+}
+
 void Report::CsvRow(const std::string& path, const std::vector<Answer>* answers,
                     const std::string& error, std::string& out) const {
     // The path's own bytes, UTF-8 or not, so that a script can reach the file.
     AppendCsvField(path, out);
+    Answer scratch;
     for (const std::size_t column : csvColumns_) {
         out += ',';
         if (answers != nullptr && (*answers)[column].answered())
-            AppendCsvField(CsvValue((*answers)[column]), out);
+            AppendCsvField(CsvValue(Shown(column, (*answers)[column], scratch)), out);
     }
     out += ',';
     AppendCsvField(ValidUtf8(error), out);
@@ -229,6 +241,17 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
     std::string& out = output.out;
     if (!sizeNotRead.empty())
         output.err += "pixelfold: " + path + ": size not read: " + sizeNotRead + '\n';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // The TIFF tags of the image's size, which people take for its size.
+        const std::string& asked = session_.asked()[i];
+        if (answers[i].answered() ||
+            (asked != "PropertyTagImageWidth" && asked != "PropertyTagImageHeight"))
+            continue;
+        output.oncePerRun = "pixelfold: " + names[i] + " is a TIFF tag, which " + path +
+                            " does not hold (most JPEG, PNG and GIF files do not); Width and "
+                            "Height give the size of every file from its header\n";
+        break;
+    }
     if (mode_ == OutputMode::kCsv) {
         CsvRow(path, &answers, {}, out);
         return;
@@ -238,6 +261,7 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
         // object of hundreds of names is not built and searched for every file.
         out += "{\"path\":" + JsonPath(path) + ",\"values\":{";
         bool first = true;
+        Answer scratch;
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (!answers[i].answered()) continue;
             if (!first) out += ',';
@@ -245,8 +269,9 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
             out += jsonNames_[i];
             out += ':';
             // Whole numbers as the library writes them, without making a JSON value of each.
-            out += answers[i].type == Answer::Type::kInteger ? std::to_string(answers[i].integer)
-                                                             : JsonText(JsonValue(answers[i]));
+            const Answer& shown = Shown(i, answers[i], scratch);
+            out += shown.type == Answer::Type::kInteger ? std::to_string(shown.integer)
+                                                        : JsonText(JsonValue(shown));
         }
         out += '}';
         if (listUnanswered_) {
@@ -271,7 +296,9 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
     if (!sizeNotRead.empty()) out += "  (size not read: " + sizeNotRead + ")\n";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!answers[i].answered() && !listUnanswered_) continue;
-        const std::string value = answers[i].answered() ? PlainValue(answers[i]) : "(unanswered)";
+        Answer scratch;
+        const std::string value =
+            answers[i].answered() ? PlainValue(Shown(i, answers[i], scratch)) : "(unanswered)";
         out += "  " + names[i] + std::string(width - names[i].size() + 2, ' ') + value + '\n';
     }
 }

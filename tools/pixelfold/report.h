@@ -14,17 +14,19 @@ enum class OutputMode { kText, kJson, kCsv };
 
 // What a run prints for one file, made on the thread that read it and printed in order later.
 struct FileOutput {
-    std::string out;      // standard output
-    std::string err;      // standard error
-    bool read = false;    // a file read
-    bool failed = false;  // a file or folder that could not be read
+    std::string out;         // standard output
+    std::string err;         // standard error
+    std::string oncePerRun;  // for standard error, but only the first time in a run
+    bool read = false;       // a file read
+    bool failed = false;     // a file or folder that could not be read
 };
 
 class Report {
   public:
     // `listUnanswered`: also name the values the plug-in did not answer (text and JSON; a CSV
-    // row always has a cell for every name).
-    Report(const PluginSession& session, OutputMode mode, bool listUnanswered);
+    // row always has a cell for every name). `readable`: values as people read them (codes in
+    // words, units) rather than as the plug-in typed them.
+    Report(const PluginSession& session, OutputMode mode, bool listUnanswered, bool readable);
 
     // What standard output starts with: the CSV header row; empty for the other modes.
     std::string Header() const;
@@ -45,10 +47,13 @@ class Report {
   private:
     void CsvRow(const std::string& path, const std::vector<Answer>* answers,
                 const std::string& error, std::string& out) const;
+    // The answer to name `i` as it is printed: itself, or its readable text in `scratch`.
+    const Answer& Shown(std::size_t i, const Answer& answer, Answer& scratch) const;
 
     const PluginSession& session_;
     OutputMode mode_;
     bool listUnanswered_;
+    bool readable_;
     // CSV: each name once, in the order first asked, with the index of that first request.
     std::vector<std::size_t> csvColumns_;
     // JSON: each name as a JSON string, made once.
