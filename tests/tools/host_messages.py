@@ -86,7 +86,9 @@ cases = [
       '"values":{"Width":16}'], []),
     (["--csv", "--readable", "--names", "ExposureTime,Orientation,Width", "sample.jpg"], 0, ["^$"],
      ["\nsample.jpg,1/125,top-left (normal),16,\n" if not windows else "\nsample.jpg,,,16,\n"], []),
-    # The TIFF tag of the width, asked of files that lack it: said once, at the first.
+    # The TIFF tag of the width, asked of files that lack it: said once, at the first, and
+    # only when asked by name.
+    (["sample.jpg"], 0, ["^$"], ["  Width "], []),
     (["--names", "ImageWidth,Width", "sample.jpg", "photos/a.jpg"], 0,
      ["^pixelfold: ImageWidth is a TIFF tag, which sample.jpg does not hold \\(most JPEG, PNG "
       "and GIF files do not\\); Width and Height give the size of every file from its header\n$"],

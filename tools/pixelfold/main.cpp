@@ -303,7 +303,9 @@ int Run(int argc, char** argv) {
         std::cerr << "pixelfold: " << session.error() << "\n";
         return kUsageOrPlugin;
     }
-    const Report report(session, mode, all, mode == OutputMode::kText ? !raw : readable);
+    const Report report(session,
+                        ReportOptions{mode, all, mode == OutputMode::kText ? !raw : readable,
+                                      namesOption->count() > 0});
     // CSV rows end in CR LF themselves.
     if (mode == OutputMode::kCsv) UseBinaryStandardOutput();
     WriteOutput(report.Header());

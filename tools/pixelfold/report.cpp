@@ -189,8 +189,12 @@ std::string IsoDateTime(const CalendarDate& date) {
     return text;
 }
 
-Report::Report(const PluginSession& session, OutputMode mode, bool listUnanswered, bool readable)
-    : session_(session), mode_(mode), listUnanswered_(listUnanswered), readable_(readable) {
+Report::Report(const PluginSession& session, const ReportOptions& options)
+    : session_(session),
+      mode_(options.mode),
+      listUnanswered_(options.listUnanswered),
+      readable_(options.readable),
+      namesChosen_(options.namesChosen) {
     const std::vector<std::string>& names = session_.names();
     std::set<std::string_view> seen;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -241,7 +245,7 @@ void Report::Values(const std::string& path, const std::vector<Answer>& answers,
     std::string& out = output.out;
     if (!sizeNotRead.empty())
         output.err += "pixelfold: " + path + ": size not read: " + sizeNotRead + '\n';
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; namesChosen_ && i < names.size(); ++i) {
         // The TIFF tags of the image's size, which people take for its size.
         const std::string& asked = session_.asked()[i];
         if (answers[i].answered() ||

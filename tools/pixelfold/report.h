@@ -21,12 +21,20 @@ struct FileOutput {
     bool failed = false;     // a file or folder that could not be read
 };
 
+struct ReportOptions {
+    OutputMode mode = OutputMode::kText;
+    // Also name the values the plug-in did not answer (text and JSON; a CSV row always has a
+    // cell for every name).
+    bool listUnanswered = false;
+    // Values as people read them (codes in words, units) rather than as the plug-in typed them.
+    bool readable = false;
+    // The names were chosen: say so when a file lacks the TIFF tags of the size asked for.
+    bool namesChosen = false;
+};
+
 class Report {
   public:
-    // `listUnanswered`: also name the values the plug-in did not answer (text and JSON; a CSV
-    // row always has a cell for every name). `readable`: values as people read them (codes in
-    // words, units) rather than as the plug-in typed them.
-    Report(const PluginSession& session, OutputMode mode, bool listUnanswered, bool readable);
+    Report(const PluginSession& session, const ReportOptions& options);
 
     // What standard output starts with: the CSV header row; empty for the other modes.
     std::string Header() const;
@@ -54,6 +62,7 @@ class Report {
     OutputMode mode_;
     bool listUnanswered_;
     bool readable_;
+    bool namesChosen_;
     // CSV: each name once, in the order first asked, with the index of that first request.
     std::vector<std::size_t> csvColumns_;
     // JSON: each name as a JSON string, made once.
