@@ -8,7 +8,8 @@ set(release_documents README.md LICENSE THIRD-PARTY.md)
 list(TRANSFORM release_documents PREPEND ${PROJECT_SOURCE_DIR}/)
 file(GLOB release_docs ${PROJECT_SOURCE_DIR}/docs/*.md)
 set(release_examples ${PROJECT_SOURCE_DIR}/examples/read_image.cpp
-    ${PROJECT_SOURCE_DIR}/examples/read_image_raw.cpp)
+    ${PROJECT_SOURCE_DIR}/examples/read_image_raw.cpp ${PROJECT_SOURCE_DIR}/examples/read_image.c
+    ${PROJECT_SOURCE_DIR}/examples/read_image.py)
 
 set(CPACK_PACKAGE_NAME pixelfold)
 set(CPACK_PACKAGE_VENDOR Pixelfold)

@@ -69,6 +69,17 @@ $(cat "$work/example.log")"
 out=$("$example" "$root/usr/lib/pixelfold/libpixelfold.so" "$root/usr/share/pixelfold/sample.jpg" 2>&1)
 [ "$out" = "Width: 16
 PropertyTagDateTime: 2021-07-14 09:05:33" ] || fail "the example built against the package: $out"
+# The same in C, and in Python with ctypes.
+gcc -std=c11 -I "$root/usr/include" -o "$example-c" "$root/usr/share/doc/pixelfold/examples/read_image.c" \
+    -ldl -lm 2>"$work/example.log" || fail "the C example does not build against the installed headers:
+$(cat "$work/example.log")"
+out=$("$example-c" "$root/usr/lib/pixelfold/libpixelfold.so" "$root/usr/share/pixelfold/sample.jpg" 2>&1)
+[ "$out" = "Width: 16
+PropertyTagExifDTOrig: 2021-07-14 09:05:33" ] || fail "the C example built against the package: $out"
+out=$(python3 "$root/usr/share/doc/pixelfold/examples/read_image.py" \
+    "$root/usr/lib/pixelfold/libpixelfold.so" "$root/usr/share/pixelfold/sample.jpg" 2>&1)
+[ "$out" = "Width: 16
+PropertyTagDateTime: 2021-07-14 09:05:33" ] || fail "the Python example with the package: $out"
 
 jpeg="$corpus/exif-samples/jpg/Canon_40D.jpg"
 if [ -f "$jpeg" ]; then
