@@ -2,6 +2,7 @@
 // GDI+ property tag, the attribute value of its answers and its two converters.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "metadata/value_converters.h"
@@ -23,5 +24,11 @@ std::span<const PropertyTagInfo> PropertyTagTable() noexcept;
 // The row named `name`, with only A to Z folded onto a to z; null when none is (and for a
 // null name).
 const PropertyTagInfo* FindPropertyTag(const WCHAR* name) noexcept;
+
+// How many rows the table has, and the place of a row in it.
+inline constexpr std::size_t kPropertyTagRowCount = 217;
+std::size_t PropertyTagRowIndex(const PropertyTagInfo& row) noexcept;
+// The place of the row whose tag is `tag`, or kPropertyTagRowCount when no row has it.
+std::size_t PropertyTagRowOfTag(PROPID tag) noexcept;
 
 }  // namespace pixelfold

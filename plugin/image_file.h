@@ -2,11 +2,13 @@
 // values. Apartment-threaded: one thread calls it, its count is plain.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "com/interface_map.h"
 #include "com/module_lock.h"
+#include "metadata/property_tag_table.h"
 #include "pixelfold/pixelfold.h"
 #include "platform/platform.h"
 #include "plugin/image_interfaces.h"
@@ -70,11 +72,16 @@ class CImageFile : private CImageFileInterfaces {
     void AnswerRequest(ValueRequest& request);
     bool AnswerFromHeader(ValueRequest& request) noexcept;
     void AnswerFromMetadata(ValueRequest& request);
+    // Notes, for each row of the tag table, the first of the loaded items with its tag.
+    void IndexItems() noexcept;
 
     static const IImageFileVtbl kImageFileVtbl;
     static const IVltFileNavigatorVtbl kNavigatorVtbl;
 
     ProbedImage image_;
+    // For each row of the tag table, the place of the first loaded item with its tag plus one,
+    // or 0: a request finds its item without searching the items.
+    std::array<std::uint32_t, kPropertyTagRowCount> itemOfRow_{};
     SaveCache saveCache_;
     ModuleLockHolder moduleLock_;  // last: given back first when the object goes
 

@@ -8,18 +8,6 @@
 #include "plugin/image_property_items.h"
 
 namespace pixelfold {
-namespace {
-
-const PropertyItem* FindItem(const BmpInfo& info, PROPID tag) noexcept {
-    const std::span<const PropertyItem> items(info.propertyItems.get(),
-                                              info.propertyItems ? info.propertyItemCount : 0);
-    for (const PropertyItem& item : items) {
-        if (item.id == tag) return &item;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 HRESULT CImageFile::GetValues(std::int32_t stop, std::int32_t count,
                               ValueRequest* requests) noexcept {
@@ -53,6 +41,10 @@ void CImageFile::AnswerRequest(ValueRequest& request) {
 
 bool CImageFile::AnswerFromHeader(ValueRequest& request) noexcept {
     const BSTR name = request.name;
+    // The three names begin with three letters that begin no metadata name: most requests
+    // are told apart by their first letter.
+    const WCHAR first = name == nullptr ? WCHAR{0} : FoldAsciiUpper(name[0]);
+    if (first != WCHAR{'w'} && first != WCHAR{'h'} && first != WCHAR{'c'}) return false;
     const BmpInfo& info = image_.info();
     std::int32_t value = 0;
     if (TextEqualsIgnoringAsciiCase(name, WTEXT("Width"))) {
@@ -74,15 +66,32 @@ bool CImageFile::AnswerFromHeader(ValueRequest& request) noexcept {
 }
 
 void CImageFile::AnswerFromMetadata(ValueRequest& request) {
-    if (!image_.propertyItemsLoaded() && !LoadPropertyItems(image_)) return;
+    if (!image_.propertyItemsLoaded()) {
+        const bool loaded = LoadPropertyItems(image_);
+        IndexItems();
+        if (!loaded) return;
+    }
     // Most files hold no items at all; they need no name looked up.
     if (!image_.info().propertyItems || image_.info().propertyItemCount == 0) return;
     const PropertyTagInfo* row = FindPropertyTag(request.name);
     if (row == nullptr) return;
-    const PropertyItem* item = FindItem(image_.info(), row->tag);
-    if (item == nullptr) return;
-    row->toVariant(request, *item);
+    const std::uint32_t itemPlusOne = itemOfRow_[PropertyTagRowIndex(*row)];
+    if (itemPlusOne == 0) return;
+    row->toVariant(request, image_.info().propertyItems.get()[itemPlusOne - 1]);
     request.attributes = row->attributes;
+}
+
+void CImageFile::IndexItems() noexcept {
+    itemOfRow_.fill(0);
+    const BmpInfo& info = image_.info();
+    const std::span<const PropertyItem> items(info.propertyItems.get(),
+                                              info.propertyItems ? info.propertyItemCount : 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::size_t row = PropertyTagRowOfTag(items[i].id);
+        // The first item with a tag answers it, as a search from the first item would find.
+        if (row < itemOfRow_.size() && itemOfRow_[row] == 0)
+            itemOfRow_[row] = static_cast<std::uint32_t>(i + 1);
+    }
 }
 
 }  // namespace pixelfold

@@ -434,19 +434,25 @@ class Image {
     // Asks the names of `query`: the result of GetValues (S_OK, or E_OUTOFMEMORY part way) and
     // one answer per name in `answers`, whose earlier content is replaced.
     HRESULT Ask(Query& query, std::vector<Answer>& answers) const {
-        answers.assign(query.requests_.size(), Answer{});
+        // Only what was answered costs anything: an answer that was not stays as it is, and
+        // a request that holds nothing is not cleared.
+        answers.resize(query.requests_.size());
+        for (Answer& a : answers) {
+            if (a.answered()) a = Answer{};
+        }
         if (navigator_ == nullptr) return result_;
         if (query.requests_.empty()) return S_OK;
         for (ValueRequest& r : query.requests_) {
-            query.runtime_->clearVariant(&r.value);
+            if (r.value.vt != VT_EMPTY) query.runtime_->clearVariant(&r.value);
             r.found = 0;
-            r.attributes = 0;
         }
         const HRESULT hr = navigator_->lpVtbl->GetValues(
             navigator_, 0, 0, 0, static_cast<std::int32_t>(query.requests_.size()),
             query.requests_.data());
-        for (std::size_t i = 0; i < answers.size(); ++i)
-            answers[i] = AnswerOf(query.requests_[i], *query.runtime_);
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            if (query.requests_[i].found != 0)
+                answers[i] = AnswerOf(query.requests_[i], *query.runtime_);
+        }
         return hr;
     }
 
