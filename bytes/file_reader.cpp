@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "bytes/read_fault.h"
 #include "bytes/read_work.h"
 #include "platform/platform.h"
 
@@ -24,9 +25,22 @@ std::uint64_t FileReader::size() const noexcept {
 
 bool FileReader::SeekFile(std::uint64_t offset) {
     if (fileOffset_ == offset) return true;
-    if (_fseeki64(file_, static_cast<std::int64_t>(offset), SEEK_SET) != 0) return false;
+    if (_fseeki64(file_, static_cast<std::int64_t>(offset), SEEK_SET) != 0) {
+        readError_ = true;  // within the measured length a seek fails only with the storage
+        return false;
+    }
     fileOffset_ = offset;
     return true;
+}
+
+std::size_t FileReader::ReadFile(std::uint8_t* out, std::size_t count) {
+    if (ReadFaultDue()) {
+        readError_ = true;
+        return 0;
+    }
+    const std::size_t read = std::fread(out, 1, count, file_);
+    if (read < count && std::ferror(file_) != 0) readError_ = true;
+    return read;
 }
 
 bool FileReader::InBlock() const noexcept {
@@ -49,7 +63,7 @@ bool FileReader::Fill() {
     blockStart_ = position_;
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), length - position_));
-    blockLength_ = std::fread(block_.data(), 1, wanted, file_);
+    blockLength_ = ReadFile(block_.data(), wanted);
     fileOffset_ += blockLength_;
     read_work::Copied(blockLength_);
     return blockLength_ != 0;
@@ -72,7 +86,7 @@ bool FileReader::ReadDirect(std::span<std::uint8_t> out) {
     const std::uint64_t length = size();
     if (position_ > length || out.size() > length - position_) return false;  // past the end
     if (!SeekFile(position_)) return false;
-    const std::size_t count = std::fread(out.data(), 1, out.size(), file_);
+    const std::size_t count = ReadFile(out.data(), out.size());
     fileOffset_ += count;
     read_work::Copied(count);
     position_ += count;

@@ -38,6 +38,11 @@ class FileReader final : public ByteStream, public ByteSource {
     // from): a reader that passes over large data sequentially takes fewer, larger reads.
     void MoveToBlock(std::span<std::uint8_t> block) noexcept;
 
+    // Whether the file failed a read or a seek with an error (not the end of the file): what
+    // was read may then be less than the file holds, and a failure of the reader that used
+    // this one is the storage's, not the file's.
+    bool readError() const noexcept { return readError_; }
+
   private:
     // True when the block holds `position_`.
     bool InBlock() const noexcept;
@@ -46,6 +51,8 @@ class FileReader final : public ByteStream, public ByteSource {
     // Reads straight into `out` from `position_`, past the block.
     bool ReadDirect(std::span<std::uint8_t> out);
     bool SeekFile(std::uint64_t offset);
+    // fread, noting an error that the stream reports.
+    std::size_t ReadFile(std::uint8_t* out, std::size_t count);
 
     std::FILE* file_;
     mutable std::optional<std::uint64_t> size_;
@@ -54,6 +61,7 @@ class FileReader final : public ByteStream, public ByteSource {
     std::size_t blockLength_ = 0;
     std::uint64_t fileOffset_ = 0;  // where the stream stands
     std::uint64_t position_ = 0;    // where the next read starts
+    bool readError_ = false;
 };
 
 }  // namespace pixelfold

@@ -84,6 +84,12 @@ HRESULT CollectItems(const WCHAR* path, PropertyItemList& items) {
         case Format::kUnknown:
             return E_FAIL;
     }
+    // Items read before the storage failed are not all the file holds: none, as when GDI+'s
+    // decoder meets a read error, rather than a different list from run to run.
+    if (reader.readError()) {
+        items = PropertyItemList();
+        return E_FAIL;
+    }
     return S_OK;
 }
 

@@ -100,6 +100,8 @@ HRESULT ProbedImage::OpenStoredPath() {
     const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
     FileReader stream(file.get(), std::span(block.get(), blockSize), *length);
     const HRESULT hr = reader(stream, info_);
+    // The storage failed, not the file: it is not known to be malformed.
+    if (stream.readError()) return FILE_E_CANNOT_OPEN;
     return FAILED(hr) ? hr : S_OK;
 }
 
