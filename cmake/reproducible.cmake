@@ -3,6 +3,12 @@
 # information, __FILE__ and assertions), and Windows binaries carry no link time. Included
 # before any target is made, so that every target has these options.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# A folder reached through a symbolic link has two paths: CMake names it as it was given, while
+# the compiler may record the build folder by its real one. Both are mapped.
+file(REAL_PATH ${PROJECT_SOURCE_DIR} pixelfold_real_source_dir)
+if(NOT pixelfold_real_source_dir STREQUAL PROJECT_SOURCE_DIR)
+    add_compile_options(-ffile-prefix-map=${pixelfold_real_source_dir}/=)
+endif()
 if(WIN32)
     add_link_options(-Wl,--no-insert-timestamp)
 endif()

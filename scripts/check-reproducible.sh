@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the release packages are reproducible: clones the current commit twice into
 # temporary folders of different names, runs scripts/package.sh in each (the second a minute
-# of wall-clock time later, with another umask), and compares the two SHA256SUMS. When they
+# of wall-clock time later, with another umask, from a path that reaches its folder through a
+# symbolic link), and compares the two SHA256SUMS. When they
 # differ it shows what differs, with diffoscope when it is installed. Not part of the tests (two
 # release builds of both targets take a while). Run as root on Debian 12.
 # Usage: check-reproducible.sh [KEEP_DIR]   (keeps both clones there when given)
@@ -12,20 +13,23 @@ work=${1:-$(mktemp -d)}
 mkdir -p "$work"
 [ -n "${1:-}" ] || trap 'rm -rf "$work"' EXIT
 
+# Clones into $1 and builds there, entering it by the path $3 (the clone itself, or a link to
+# it).
 build() {
-    local clone=$1 mask=$2
+    local clone=$1 mask=$2 entry=$3
     git clone --quiet "$source" "$clone"
     git -C "$clone" checkout --quiet "$commit"
-    (cd "$clone" && umask "$mask" && unset SOURCE_DATE_EPOCH &&
+    (cd "$entry" && umask "$mask" && unset SOURCE_DATE_EPOCH &&
         bash scripts/package.sh >"$clone.log" 2>&1) ||
         { tail -40 "$clone.log"; exit 1; }
 }
 
 echo "building $commit in $work/first"
-build "$work/first" 022
+build "$work/first" 022 "$work/first"
 sleep 60
-echo "building $commit in $work/second-build"
-build "$work/second-build" 002
+echo "building $commit in $work/second-build, through the link $work/second-link"
+ln -s "$work/second-build" "$work/second-link"
+build "$work/second-build" 002 "$work/second-link"
 
 echo "first:"
 cat "$work/first/dist/SHA256SUMS"

@@ -7,7 +7,37 @@
 
 #include "support/wide_text.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace pixelfold::test {
+namespace {
+
+#if defined(_WIN32)
+// Removes `folder` (an extended-length path) and everything in it.
+void RemoveLongTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveLongTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+#endif
+
+}  // namespace
 
 TempDir::TempDir() {
     std::random_device random;
@@ -22,6 +52,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+#if defined(_WIN32)
+    // What lies past 260 characters is reached only by the extended-length form of its path.
+    if (std::filesystem::exists(path_, ignored)) {
+        const std::filesystem::path full = std::filesystem::absolute(path_, ignored);
+        RemoveLongTree(L"\\\\?\\" + full.lexically_normal().make_preferred().wstring());
+    }
+#endif
 }
 
 std::filesystem::path TempDir::Write(const std::string& name,

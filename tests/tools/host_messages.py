@@ -4,6 +4,7 @@ exit status, what standard error says and what standard output keeps.
 
 Usage: host_messages.py WORKDIR SAMPLE_JPEG HOST [EMULATOR...]
 """
+import atexit
 import json
 import os
 import pty
@@ -37,6 +38,9 @@ def write(path, data=b""):
 
 
 shutil.rmtree(workdir, ignore_errors=True)
+# Nothing is left behind, pass or fail (a folder made unreadable is opened up first).
+atexit.register(lambda: subprocess.run(["chmod", "-R", "u+rwx", workdir], capture_output=True)
+                and shutil.rmtree(workdir, ignore_errors=True))
 with open(sample, "rb") as f:
     jpeg = f.read()
 write("sample.jpg", jpeg)

@@ -6,6 +6,7 @@ feeds; Ctrl-C (SIGINT) ends a run with 130 after whole lines only.
 
 Usage: parallel_host.py WORKDIR SAMPLE_JPEG HOST [EMULATOR...]
 """
+import atexit
 import csv
 import io
 import json
@@ -53,6 +54,9 @@ def check(condition, message):
 
 
 shutil.rmtree(workdir, ignore_errors=True)
+# Nothing is left behind, pass or fail (a folder made unreadable is opened up first).
+atexit.register(lambda: subprocess.run(["chmod", "-R", "u+rwx", workdir], capture_output=True)
+                and shutil.rmtree(workdir, ignore_errors=True))
 with open(sample, "rb") as f:
     jpeg = f.read()
 for i in range(60):
