@@ -189,6 +189,15 @@ constexpr bool FoldedEquals(const FoldedName& row, const WCHAR* name, std::size_
     return true;
 }
 
+// The same for NUL-terminated text of any length: it stops at the first difference, the NUL
+// included, so it reads no further than the shorter of the two.
+constexpr bool FoldedEqualsText(const FoldedName& row, const WCHAR* name) {
+    for (std::size_t i = 0; i < row.length; ++i) {
+        if ((name[i] | row.caseBit[i]) != row.text[i]) return false;
+    }
+    return name[row.length] == 0;
+}
+
 // The prefix folded: letters only, so (c | 0x20) matches either case.
 constexpr std::array<WCHAR, 11> kFoldedPrefix = {'p', 'r', 'o', 'p', 'e', 'r',
                                                  't', 'y', 't', 'a', 'g'};
@@ -234,12 +243,14 @@ std::size_t PropertyTagRowOfTag(PROPID tag) noexcept {
 
 // Folded names are unique (asserted above), so the one row whose folded name equals the
 // request's is the row that a walk from the first row would find.
-const PropertyTagInfo* FindPropertyTag(const WCHAR* name) noexcept {
+const PropertyTagInfo* FindPropertyTag(const WCHAR* name, std::size_t likelyRow) noexcept {
     if (name == nullptr) return nullptr;
     for (const WCHAR c : kFoldedPrefix) {
         if ((*name | WCHAR{0x20}) != c) return nullptr;  // also at the NUL
         ++name;
     }
+    if (likelyRow < kRowCount && FoldedEqualsText(kFoldedNames[likelyRow], name))
+        return &kPropertyTagTable[likelyRow];
     const NameHash hashed = HashName(name);
     // A longer name matches no row, however long it is.
     if (hashed.length > kLongestName) return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "metadata/value_converters.h"
@@ -22,8 +23,10 @@ struct PropertyTagInfo {
 std::span<const PropertyTagInfo> PropertyTagTable() noexcept;
 
 // The row named `name`, with only A to Z folded onto a to z; null when none is (and for a
-// null name).
-const PropertyTagInfo* FindPropertyTag(const WCHAR* name) noexcept;
+// null name). `likelyRow`, when it is a row's place, is tried first: a host that asks the
+// names in the table's order finds each at the place after the last.
+const PropertyTagInfo* FindPropertyTag(const WCHAR* name,
+                                       std::size_t likelyRow = SIZE_MAX) noexcept;
 
 // How many rows the table has, and the place of a row in it.
 inline constexpr std::size_t kPropertyTagRowCount = 217;

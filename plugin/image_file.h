@@ -82,6 +82,8 @@ class CImageFile : private CImageFileInterfaces {
     // For each row of the tag table, the place of the first loaded item with its tag plus one,
     // or 0: a request finds its item without searching the items.
     std::array<std::uint32_t, kPropertyTagRowCount> itemOfRow_{};
+    // The place after the row the last request found: where the next is looked for first.
+    std::size_t likelyRow_ = 0;
     SaveCache saveCache_;
     ModuleLockHolder moduleLock_;  // last: given back first when the object goes
 

@@ -8,6 +8,21 @@
 #include "plugin/image_property_items.h"
 
 namespace pixelfold {
+namespace {
+
+// Whether NUL-terminated `text` (null reads as empty) equals `letters`, lower-case letters
+// only, with A to Z folded: for a small letter t, (c | 0x20) == t exactly when c is t or its
+// capital, so no code unit needs folding. Stops at the first difference, the NUL included.
+template <std::size_t N>
+bool EqualsLetters(const WCHAR* text, const char (&letters)[N]) noexcept {
+    if (text == nullptr) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if ((text[i] | WCHAR{0x20}) != static_cast<WCHAR>(letters[i])) return false;
+    }
+    return text[N - 1] == 0;
+}
+
+}  // namespace
 
 HRESULT CImageFile::GetValues(std::int32_t stop, std::int32_t count,
                               ValueRequest* requests) noexcept {
@@ -34,7 +49,7 @@ HRESULT CImageFile::MarkRequestsUnanswered(std::int32_t count, ValueRequest* req
 void CImageFile::AnswerRequest(ValueRequest& request) {
     request.found = 0;
     // Names are compared as NUL-terminated text; COM reads a null BSTR as empty.
-    if (!TextEqualsIgnoringAsciiCase(request.group, WTEXT("Image"))) return;
+    if (!EqualsLetters(request.group, "image")) return;
     if (AnswerFromHeader(request)) return;
     AnswerFromMetadata(request);
 }
@@ -43,7 +58,7 @@ bool CImageFile::AnswerFromHeader(ValueRequest& request) noexcept {
     const BSTR name = request.name;
     // The three names begin with three letters that begin no metadata name: most requests
     // are told apart by their first letter.
-    const WCHAR first = name == nullptr ? WCHAR{0} : FoldAsciiUpper(name[0]);
+    const WCHAR first = name == nullptr ? WCHAR{0} : (name[0] | WCHAR{0x20});
     if (first != WCHAR{'w'} && first != WCHAR{'h'} && first != WCHAR{'c'}) return false;
     const BmpInfo& info = image_.info();
     std::int32_t value = 0;
@@ -73,9 +88,11 @@ void CImageFile::AnswerFromMetadata(ValueRequest& request) {
     }
     // Most files hold no items at all; they need no name looked up.
     if (!image_.info().propertyItems || image_.info().propertyItemCount == 0) return;
-    const PropertyTagInfo* row = FindPropertyTag(request.name);
+    const PropertyTagInfo* row = FindPropertyTag(request.name, likelyRow_);
     if (row == nullptr) return;
-    const std::uint32_t itemPlusOne = itemOfRow_[PropertyTagRowIndex(*row)];
+    const std::size_t rowIndex = PropertyTagRowIndex(*row);
+    likelyRow_ = rowIndex + 1;
+    const std::uint32_t itemPlusOne = itemOfRow_[rowIndex];
     if (itemPlusOne == 0) return;
     row->toVariant(request, image_.info().propertyItems.get()[itemPlusOne - 1]);
     request.attributes = row->attributes;
