@@ -343,14 +343,18 @@ int Run(int argc, char** argv) {
     }
     if (summary || (seconds > 1.0 && StandardErrorIsTerminal()))
         std::cerr << "pixelfold: " << SummaryLine(outcome, skipped, seconds) << "\n";
-    if (outcome.interrupted) {
-        std::cerr << "pixelfold: " << StoppedLine(outcome) << "\n";
-        // The walk may still be running on its own thread: end here, without unwinding.
+    if (outcome.interrupted) std::cerr << "pixelfold: " << StoppedLine(outcome) << "\n";
+    const int status = outcome.interrupted                          ? kInterrupted
+                       : !outputWritten || !outcome.stopped.empty() ? kUsageOrPlugin
+                       : outcome.failures > 0                       ? kSomeFailed
+                                                                    : kAllOpened;
+    if (outcome.interrupted || !outcome.walkEnded) {
+        // The walk may still be running on its own thread, on this frame's walker: end here,
+        // without unwinding.
         std::cerr.flush();
-        std::_Exit(kInterrupted);
+        std::_Exit(status);
     }
-    if (!outputWritten || !outcome.stopped.empty()) return kUsageOrPlugin;
-    return outcome.failures > 0 ? kSomeFailed : kAllOpened;
+    return status;
 }
 
 }  // namespace
