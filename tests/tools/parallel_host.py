@@ -145,9 +145,11 @@ host.wait(timeout=60)
 reader.join(timeout=10)
 err = host.stderr.read().decode().replace("\r\n", "\n")
 check(status == 130, f"SIGINT: exit status {status}")
-check(re.fullmatch(f"pixelfold: {len(lines)} files? read, 0 could not be read, skipped files not "
-                   "counted, [0-9.]+ s\npixelfold: stopped by Ctrl-C: [0-9]+ files? found (was|were) "
-                   "not read, and what the walk had not reached yet was not searched\n", err),
+# The walk reads standard input: its skipped files are counted if it ended in time.
+check(re.fullmatch(f"pixelfold: {len(lines)} files? read, 0 could not be read, "
+                   "(skipped files not counted|0 skipped), [0-9.]+ s\n"
+                   "pixelfold: stopped by Ctrl-C: [0-9]+ files? found (was|were) not read, and "
+                   "what the walk had not reached yet was not searched\n", err),
       f"SIGINT: standard error {err!r}")
 check(all(l.endswith(b"\n") and json.loads(l)["values"]["Width"] == 16 for l in lines),
       f"SIGINT: not whole lines: {lines[-3:]!r}")
