@@ -90,10 +90,6 @@ FileWalker::FileWalker(const std::vector<std::string>& extensions) : extensions_
         wanted_.insert(LowerAscii(e));
 }
 
-bool FileWalker::Serves(const std::string& path) const {
-    return wanted_.contains(ExtensionOf(FromUtf8(path)));
-}
-
 bool FileWalker::Walk(const std::string& given, const TakeFound& take) {
     std::error_code error;
     const fs::path root = FromUtf8(given);

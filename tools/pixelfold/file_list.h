@@ -48,8 +48,6 @@ class FileWalker {
     // A folder that holds files but none to read gets a note. False when `take` stopped it.
     bool Walk(const std::string& path, const TakeFound& take);
 
-    // Whether the plug-in serves the extension of `path`.
-    bool Serves(const std::string& path) const;
     const Skipped& skipped() const { return skipped_; }
 
   private:
