@@ -10,17 +10,15 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/dynamic_library.h"
 #include "platform/host_threads.h"
+#include "tools/pixelfold/file_read.h"
 #include "tools/pixelfold/progress.h"
-#include "tools/pixelfold/size_note.h"
 #include "tools/pixelfold/standard_output.h"
-#include "tools/pixelfold/system_text.h"
 
 namespace pixelfold::host {
 namespace {
@@ -38,34 +36,6 @@ struct Job {
     Found found;
 };
 
-void Read(const Report& report, PluginReader& reader, const std::string& path,
-          std::vector<Answer>& answers, FileOutput& output) {
-    const std::vector<std::string>& extensions = reader.extensions();
-    try {
-        const HRESULT hr = reader.Read(path, answers);
-        if (SUCCEEDED(hr)) {
-            const std::string sizeNotRead =
-                reader.SizeNotRead(answers) ? SizeNotReadReason(path, extensions) : std::string();
-            report.Values(path, answers, sizeNotRead, output);
-            return;
-        }
-        // The system's own reason, where it has one, says more than the plug-in's code.
-        std::string why;
-        if (hr == FILE_E_NOT_FOUND || hr == FILE_E_CANNOT_OPEN) {
-            const std::string reason = WhyFileCannotBeOpened(path);
-            if (!reason.empty()) why = "cannot be opened: " + SystemReason(reason);
-        } else if (hr == E_INVALIDARG) {
-            why = NoExtensionReason(extensions);
-        }
-        report.Failure(path, hr, output, why);
-    } catch (const std::bad_alloc&) {
-        const std::string err = std::move(output.err);
-        output = FileOutput{};
-        output.err = err;
-        report.Failure(path, E_OUTOFMEMORY, output);
-    }
-}
-
 // What one thing found prints.
 FileOutput OutputFor(const Report& report, PluginReader& reader, const Found& found,
                      std::vector<Answer>& answers) {
@@ -73,7 +43,7 @@ FileOutput OutputFor(const Report& report, PluginReader& reader, const Found& fo
     switch (found.kind) {
         case Found::Kind::kFile:
         case Found::Kind::kNamedFile:
-            Read(report, reader, found.path, answers, output);
+            output = ReadFile(report, reader, found.path, answers);
             break;
         case Found::Kind::kMissing:
             report.Failure(found.path, FILE_E_NOT_FOUND, output, "no such file or folder");
