@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText("January32", "1/32/2021"), BadText("FourNumbers", "1/2/3/2"),
                     BadText("Words", "not a date"), BadText("Empty", ""),
                     BadText("February30", "2/30/2021"), BadText("Month13", "13/13/2021"),
-                    BadText("Hour25", "7/14/2021 25:00"), BadText("Dots", "14.07.2021"),
+                    BadText("Hour24", "7/14/2021 24:00"), BadText("Dots", "14.07.2021"),
                     BadText("ExifText", "2021:07:14 09:05:33"),
                     BadText("IsoSeparator", "2021-07-14T09:05:33")),
     ParamName());
