@@ -211,6 +211,14 @@ TEST_F(RegistrarTest, NestingIsBoundedByTheRegistrysDepth) {
     EXPECT_EQ(before, Contents());
 }
 
+// Registering skips a Delete's block, which unregistering enters: a block too deep for either
+// pass is refused before the Delete removes its key.
+TEST_F(RegistrarTest, NestingTooDeepForOnePassIsRefusedBeforeAnyDelete) {
+    Create(WTEXT("a"));
+    EXPECT_EQ(DISP_E_EXCEPTION, Run("Delete " + NestedKeys(600), true));
+    EXPECT_EQ(1, ChainOfA());
+}
+
 TEST_F(RegistrarTest, AFailingSecondRootBlockKeepsTheFirstAndUndoesItself) {
     Create(WTEXT("Existing"));
     const std::string script =

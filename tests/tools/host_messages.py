@@ -55,7 +55,7 @@ write("lists/zeros.txt", b"sample.jpg\0photos/a.jpg\0")
 write("sizes/empty.jpg")
 write("noext", jpeg)
 write("sizes/v1.2/photo", jpeg)
-write("sizes/sof1.jpg", b"\xff\xd8\xff\xc1\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00\xff\xda\x00\x02")
+write("sizes/sof1.JPG", b"\xff\xd8\xff\xc1\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00\xff\xda\x00\x02")
 # 1 January 100, noon: a negative OLE date with a negative fraction.
 write("old.jpg", jpeg.replace(b"2021:07:14 09:05:33", b"0100:01:01 12:00:00"))
 if not windows:
@@ -116,10 +116,10 @@ cases = [
       "Width                 0\n  PropertyTagEquipMake  Pixelfold" if not windows else "Width  0"],
      []),
     # Sizes not read: one message each, with the likely reason, in every mode.
-    (["--json", "--names", "Width,Height", "sizes/empty.jpg", "sizes/sof1.jpg",
+    (["--json", "--names", "Width,Height", "sizes/empty.jpg", "sizes/sof1.JPG",
       os.path.join("sizes", "v1.2", "photo")], 0,
      ["^pixelfold: sizes/empty.jpg: size not read: the file is empty\n"
-      "pixelfold: sizes/sof1.jpg: size not read: no baseline or progressive frame comes before "
+      "pixelfold: sizes/sof1.JPG: size not read: no baseline or progressive frame comes before "
       "the image data; the plug-in reads the size of a JPEG from those two kinds of frame only\n"
       "pixelfold: sizes.v1.2.photo: size not read: the file name has no extension, and the "
       "plug-in took the text after the last dot of the path, \"2.photo\", for one; it reads the "
