@@ -53,6 +53,9 @@ write("single/readme.txt", b"one file")
 write("lists/lines.txt", b"sample.jpg\nphotos/a.jpg\n")
 write("lists/zeros.txt", b"sample.jpg\0photos/a.jpg\0")
 write("sizes/empty.jpg")
+# A character past 16 bits whose low surrogate lies among those that stand for bytes that are
+# not UTF-8 (DC80 to DCFF), first in the path.
+write("\U00010080.jpg", jpeg)
 write("noext", jpeg)
 write("sizes/v1.2/photo", jpeg)
 write("sizes/sof1.JPG", b"\xff\xd8\xff\xc1\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00\xff\xda\x00\x02")
@@ -169,6 +172,8 @@ cases = [
     (["-j", "abc", "sample.jpg"], 2,
      ["^pixelfold: -j/--jobs: 'abc' is not a number of files from 1 to 1024\n$"], [], []),
     (["--no-such-option"], 2, ["^pixelfold: .*--no-such-option\nRun 'pixelfold --help'"], [], []),
+    (["--json", "--names", "Width", "\U00010080.jpg"], 0, ["^$"],
+     ['{"path":"\U00010080.jpg","values":{"Width":16}}'], []),
     # A root-relative path (Windows takes it as a path, not as an option).
     (["--json", "--names", "Width", "/" + os.path.relpath(os.path.join(workdir, "sample.jpg"), "/")
       .replace(os.sep, "/")], 0, [], ['"values":{"Width":16}'], []),
