@@ -324,6 +324,25 @@ TEST_F(BuiltinItemsTest, PngChunksThenResolution) {
               Read("image.png", png));
 }
 
+// A metadata chunk of up to 1 MiB is read; a longer one is passed over.
+TEST_F(BuiltinItemsTest, PngTextChunksUpToOneMebibyte) {
+    Bytes png = kPngSignature;
+    for (const char* keyword : {"Author", "Title"}) {
+        Bytes text;
+        AppendText(text, keyword);
+        text.push_back(0);
+        text.resize((1u << 20) + (keyword[0] == 'T' ? 1 : 0), 'x');
+        AppendBytes(png, PngChunk("tEXt", text));
+    }
+    AppendBytes(png, PngChunk("IEND", {}));
+    std::vector<std::pair<PROPID, std::size_t>> texts;
+    for (const Item& item : Read("long-texts.png", png)) {
+        if (item.type == 2) texts.emplace_back(item.id, item.value.size());
+    }
+    // The Author's text and its terminating zero; no Title.
+    EXPECT_EQ((std::vector<std::pair<PROPID, std::size_t>>{{0x013B, (1u << 20) - 7 + 1}}), texts);
+}
+
 TEST_F(BuiltinItemsTest, PngResolutionNeedsMetres) {
     Bytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     AppendBe32(png, 9);

@@ -339,6 +339,13 @@ TEST(VariantTest, CopyAndClearOwnWhatTheyHoldAndRefuseWhatTheyDoNotKnow) {
     ASSERT_EQ(S_OK, VariantClear(&copy));
     EXPECT_EQ(1u, object.count.load());
     EXPECT_EQ(VT_EMPTY, copy.vt);
+    VARIANT reference;  // refers to another's object: cleared without giving a reference back
+    VariantInit(&reference);
+    reference.vt = static_cast<VARTYPE>(VT_BYREF | VT_UNKNOWN);
+    reference.byref = &held.punkVal;
+    ASSERT_EQ(S_OK, VariantClear(&reference));
+    EXPECT_EQ(1u, object.count.load());
+    EXPECT_EQ(VT_EMPTY, reference.vt);
     VARIANT unknown;
     VariantInit(&unknown);
     unknown.vt = 0x7FFF;  // no variant type
