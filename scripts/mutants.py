@@ -11,7 +11,10 @@ Run it in a clone or worktree of its own: it refuses a tree with uncommitted cha
 edits the sources in place (one at a time, each restored before the next). It builds in
 build/mutants (configured like the native preset, without the package tests) and keeps its
 results in build/mutants/results.json, so that a run stopped by Ctrl-C or a crash resumes where
-it stopped; a fault still planted when a run starts is taken out first.
+it stopped; a fault still planted when a run starts is taken out first. A sample, once drawn,
+is kept there too (build/mutants/samples.json, by seed and size): later runs with that seed and
+size, after new tests or a change of other product files, try the same faults, found again by
+their keys; a fault whose site has moved or gone since is reported as such and not counted.
 
 Faults: a comparison or arithmetic operator swapped, && and || swapped, an integer constant
 changed (n to n + 1, 1 to 0), a returned boolean inverted, a statement removed, an if's
@@ -36,6 +39,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "mutants")
 RESULTS = os.path.join(BUILD, "results.json")
+SAMPLES = os.path.join(BUILD, "samples.json")
 PLANTED = os.path.join(BUILD, "planted.json")
 EQUIVALENT = os.path.join(ROOT, "scripts", "mutants-equivalent.txt")
 FOLDERS = ["probe", "bytes", "metadata", "plugin", "module", "com", "common", "platform",
@@ -322,6 +326,26 @@ def report(all_sites, chosen, results, equivalent):
             print(f"  {site['key']}")
 
 
+def kept_sample(all_sites, seed, n):
+    """The sites of the sample drawn with `seed` and size `n`: drawn now, or the one drawn
+    before in this build folder, matched to today's sites by key."""
+    samples = load(SAMPLES, {})
+    name = f"{seed}:{n}"
+    if name not in samples:
+        drawn = random.Random(seed).sample(all_sites, min(n, len(all_sites)))
+        samples[name] = [s["key"] for s in drawn]
+        save(SAMPLES, samples)
+        return drawn
+    by_key = {s["key"]: s for s in all_sites}
+    gone = [key for key in samples[name] if key not in by_key]
+    if gone:
+        print(f"{len(gone)} of the sample's faults lie where the code has changed since it was "
+              "drawn, and are left out:")
+        for key in gone:
+            print(f"  {key}")
+    return [by_key[key] for key in samples[name] if key in by_key]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--n", type=int, default=50, help="sites to sample")
@@ -355,7 +379,7 @@ def main():
     if only is not None:
         chosen = [s for s in all_sites if s["path"] in only]
     else:
-        chosen = random.Random(args.seed).sample(all_sites, min(args.n, len(all_sites)))
+        chosen = kept_sample(all_sites, args.seed, args.n)
     equivalent = {}
     if os.path.exists(EQUIVALENT):
         with open(EQUIVALENT, encoding="utf-8") as f:
