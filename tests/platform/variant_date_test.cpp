@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -234,6 +235,11 @@ ChangeTypeCase Text(std::string name, const char* text, double expected) {
 ChangeTypeCase BadText(std::string name, const char* text) {
     return {std::move(name), VT_BSTR, 0, text, DISP_E_TYPEMISMATCH, 0.0};
 }
+// The year a date without one falls in: the current year, in local time.
+int ThisYear() {
+    const std::time_t now = std::time(nullptr);
+    return std::localtime(&now)->tm_year + 1900;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Text, VariantChangeTypeToDateTest,
@@ -251,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Text("DayFirstWhenNoMonth", "14/7/2021", OleDate(2021, 7, 14)),
                     Text("DayFirstDecember", "14/12/2021", OleDate(2021, 12, 14)),
                     Text("MonthYear", "7/2021", OleDate(2021, 7, 1)),
+                    Text("MonthDay", "7/14", OleDate(ThisYear(), 7, 14)),
+                    Text("DayFirstMonthDay", "14/7", OleDate(ThisYear(), 7, 14)),
                     Text("MonthNameYear", "July 2021", OleDate(2021, 7, 1)),
                     Text("YearMonthNameDay", "2021 July 14", OleDate(2021, 7, 14)),
                     Text("WithDayName", "Wednesday, July 14, 2021", OleDate(2021, 7, 14)),
