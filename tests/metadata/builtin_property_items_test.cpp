@@ -232,6 +232,29 @@ TEST_F(BuiltinItemsTest, TiffFileKeepsFileOrderAndConvertsTypes) {
     }
 }
 
+// Entries that all point at one value: each read of it counts, and the values read stop at
+// twice the file's size plus 64 KiB.
+TEST_F(BuiltinItemsTest, SharedValuesStopAtTheValueBudget) {
+    constexpr std::uint32_t kEntries = 70;
+    constexpr std::uint32_t kValueSize = 1024;
+    constexpr std::uint32_t kValueAt = 8 + 2 + kEntries * 12 + 4;
+    Bytes tiff;
+    AppendText(tiff, "II");
+    AppendLe16(tiff, 42);
+    AppendLe32(tiff, 8);
+    AppendLe16(tiff, kEntries);
+    for (std::uint32_t i = 0; i < kEntries; ++i) {
+        AppendLe16(tiff, 0xF000 + i);
+        AppendLe16(tiff, 7);  // UNDEFINED
+        AppendLe32(tiff, kValueSize);
+        AppendLe32(tiff, kValueAt);
+    }
+    AppendLe32(tiff, 0);
+    tiff.resize(kValueAt + kValueSize, 0xAB);
+    const std::size_t budget = 2 * tiff.size() + 64 * 1024;
+    EXPECT_EQ(budget / kValueSize, Read("shared.tif", tiff).size());
+}
+
 TEST_F(BuiltinItemsTest, DamagedStructuresKeepWhatWasRead) {
     // IFD0 points to itself as its Exif IFD, and its second value lies outside the file.
     Bytes tiff = BuildTiff(false, {{{{0x0100, 3, 1, {5}},

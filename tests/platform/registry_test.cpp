@@ -184,6 +184,12 @@ TEST_F(RegistryTest, KeyNamesAreAtMost255Characters) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(root_, WTEXT("Tree"), 0, KEY_READ, &key));
 }
 
+TEST_F(RegistryTest, ANullHandleIsRefused) {
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegOpenKeyExW(nullptr, WTEXT("Any"), 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(nullptr));
+}
+
 TEST_F(RegistryTest, AHandleToADeletedKeyReportsIt) {
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, Create(WTEXT("Gone"), &key));
