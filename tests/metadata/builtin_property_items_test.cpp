@@ -324,7 +324,7 @@ TEST_F(BuiltinItemsTest, PngChunksThenResolution) {
     Bytes chrm;
     for (const std::uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
         AppendBe32(chrm, v);
-    const Bytes hist{0x00, 0x01, 0x01, 0x02};
+    const Bytes hist{0x00, 0x01, 0x01, 0x02, 0x03};  // an odd byte at the end is no value
     for (const Bytes& c :
          {chunk("IHDR", ihdr), chunk("pHYs", phys), chunk("gAMA", gama), chunk("cHRM", chrm),
           chunk("tIME", {0x07, 0xB2, 1, 1, 0, 0, 0}), chunk("hIST", hist), chunk("tEXt", text),

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateText("Second60", "2021:07:14 09:05:60", Bstr(WTEXT("2021:07:14 09:05:60"))),
         DateText("April31", "2021:04:31 09:05:33", Bstr(WTEXT("2021:04:31 09:05:33"))),
         DateText("WidthsAreMaxima", "2021:7:4 9:5:3", Date(OleDate(2021, 7, 4, 9, 5, 3))),
+        DateText("ThreeDigitMonth", "2021:007:14 09:05:33", Bstr(WTEXT("2021:007:14 09:05:33"))),
         DateText("TrailingTextIgnored", "2021:07:14 09:05:33 extra",
                  Date(OleDate(2021, 7, 14, 9, 5, 33))),
         DateText("NoBlankNeeded", "2021:07:1409:05:33", Date(OleDate(2021, 7, 14, 9, 5, 33))),

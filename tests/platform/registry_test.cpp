@@ -123,9 +123,16 @@ TEST_F(RegistryTest, ValuesKeepTheTypeTheyWereWrittenWith) {
         ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(root_, e.name, nullptr, &type, data, &size));
         EXPECT_EQ(e.type, type);
         EXPECT_EQ(e.size, size);
+        DWORD typeOnly = 0;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegQueryValueExW(root_, e.name, nullptr, &typeOnly, nullptr, nullptr));
+        EXPECT_EQ(e.type, typeOnly);
     }
-    DWORD size = 2;
     BYTE small[2];
+    EXPECT_EQ(ERROR_INVALID_PARAMETER,
+              RegQueryValueExW(root_, WTEXT("Number"), nullptr, nullptr, small, nullptr))
+        << "data without its size";
+    DWORD size = 2;
     EXPECT_EQ(ERROR_MORE_DATA,
               RegQueryValueExW(root_, WTEXT("Number"), nullptr, nullptr, small, &size));
     EXPECT_EQ(4u, size);
