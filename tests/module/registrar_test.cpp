@@ -219,6 +219,26 @@ TEST_F(RegistrarTest, NestingTooDeepForOnePassIsRefusedBeforeAnyDelete) {
     EXPECT_EQ(1, ChainOfA());
 }
 
+// Each root a script may name, short or long, is that root of the registry.
+TEST_F(RegistrarTest, RootNamesNameTheirRoots) {
+    const std::string key = "PixelfoldTests-" + Utf8FromUtf16(run_);
+    const WideString wideKey = Utf16FromUtf8(key);
+    const std::pair<const char*, HKEY> roots[] = {
+        {"HKCR", HKEY_CLASSES_ROOT}, {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
+        {"HKCU", HKEY_CURRENT_USER}, {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+        {"HKU", HKEY_USERS},         {"HKEY_USERS", HKEY_USERS}};
+    for (const auto& [name, root] : roots) {
+        SCOPED_TRACE(name);
+        const WideString script = Utf16FromUtf8(std::string(name) + " { " + key + " }");
+        EXPECT_EQ(S_OK, registrar_.RunScript(script.c_str(), true));
+        HKEY made = nullptr;
+        EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(root, wideKey.c_str(), 0, KEY_READ, &made));
+        if (made != nullptr) RegCloseKey(made);
+        EXPECT_EQ(S_OK, registrar_.RunScript(script.c_str(), false));
+        DeleteKeyTree(root, wideKey.c_str());
+    }
+}
+
 TEST_F(RegistrarTest, AFailingSecondRootBlockKeepsTheFirstAndUndoesItself) {
     Create(WTEXT("Existing"));
     const std::string script =
