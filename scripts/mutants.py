@@ -6,6 +6,7 @@ native tests, and reports which faults no test caught.
     python3 scripts/mutants.py --changed BASE          # every site in the files changed since BASE
     python3 scripts/mutants.py --list                  # count the sites, plant nothing
     python3 scripts/mutants.py --retest ...            # the same sample, survivors tried again
+                                                       # (those listed as equivalent aside)
 
 Run it in a clone or worktree of its own: it refuses a tree with uncommitted changes, since it
 edits the sources in place (one at a time, each restored before the next). It builds in
@@ -389,8 +390,9 @@ def main():
                     equivalent[key] = why
     results = load(RESULTS, {})
     if args.retest:
+        # Faults listed as equivalent are counted apart whatever a retry gives: not tried again.
         for site in chosen:
-            if results.get(site["key"]) == "survived":
+            if results.get(site["key"]) == "survived" and site["key"] not in equivalent:
                 del results[site["key"]]
     if not build() or not tests_pass():
         sys.exit("mutants.py: the unchanged tree does not build or pass its tests")
