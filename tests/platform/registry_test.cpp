@@ -191,10 +191,11 @@ TEST_F(RegistryTest, KeyNamesAreAtMost255Characters) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(root_, WTEXT("Tree"), 0, KEY_READ, &key));
 }
 
+// ERROR_INVALID_HANDLE, by its number: a host compares the code with its own headers' value.
 TEST_F(RegistryTest, ANullHandleIsRefused) {
     HKEY key = nullptr;
-    EXPECT_EQ(ERROR_INVALID_HANDLE, RegOpenKeyExW(nullptr, WTEXT("Any"), 0, KEY_READ, &key));
-    EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(nullptr));
+    EXPECT_EQ(6, RegOpenKeyExW(nullptr, WTEXT("Any"), 0, KEY_READ, &key));
+    EXPECT_EQ(6, RegCloseKey(nullptr));
 }
 
 TEST_F(RegistryTest, AHandleToADeletedKeyReportsIt) {
