@@ -4,45 +4,16 @@
 // without property items.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/host_threads.h"
+#include "support/countdown_allocation.h"
 #include "support/temp_dir.h"
 #include "tools/pixelfold/file_read.h"
 #include "tools/pixelfold/name_choice.h"
 #include "tools/pixelfold/size_note.h"
-
-namespace {
-
-// Allocations left before the one that fails; negative while no fault is armed.
-std::atomic<long> allocationsBeforeFault{-1};
-
-void* Allocate(std::size_t bytes) noexcept {
-    if (allocationsBeforeFault.load() >= 0 && allocationsBeforeFault.fetch_sub(1) == 0)
-        return nullptr;
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-    if (void* block = Allocate(bytes)) return block;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return Allocate(bytes);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace pixelfold::host {
 namespace {
@@ -105,9 +76,9 @@ TEST(HostOutOfMemory, EveryAllocationOfOneFile) {
 
         int failures = 0;
         for (long n = 0;; ++n) {
-            allocationsBeforeFault = n;
+            test::ArmAllocationCountdown(n);
             const FileOutput output = ReadFile(report, reader, path, answers);
-            const bool faulted = allocationsBeforeFault.exchange(-1) < 0;
+            const bool faulted = test::DisarmAllocationCountdown();
             const std::string shown = Shown(output);
             if (shown != spared && shown != withoutItems) {
                 ASSERT_EQ(shown, outOfMemory) << "allocation " << n;

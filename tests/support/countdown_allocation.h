@@ -1,0 +1,12 @@
+// tests/support/countdown_allocation.h: a test program's own operator new that fails, as if
+// memory had run out, once a countdown of allocations reaches zero.
+#pragma once
+
+namespace pixelfold::test {
+
+// After `successes` more allocations succeed, the next one fails; the fault is then spent.
+void ArmAllocationCountdown(long successes) noexcept;
+// Disarms the countdown; true when its fault came.
+bool DisarmAllocationCountdown() noexcept;
+
+}  // namespace pixelfold::test
