@@ -1,5 +1,5 @@
-// tests/support/countdown_allocation.h: a test program's own operator new that fails, as if
-// memory had run out, once a countdown of allocations reaches zero.
+// tests/support/countdown_allocation.h: a countdown that makes a test program's own operator new
+// (failing_operator_new.cpp) fail, as if memory had run out, when it reaches zero.
 #pragma once
 
 namespace pixelfold::test {

@@ -1,53 +1,13 @@
-// tests/support/every_allocation.cpp: this test program's own operator new and delete, so
-// that while every allocation counts (CountEveryAllocation), the allocation fault switch makes
-// any C++ allocation fail as if memory had run out.
-#include <cstdlib>
-#include <new>
-
+// tests/support/every_allocation.cpp: while every allocation counts (CountEveryAllocation), the
+// allocation fault switch makes any C++ allocation of this test program fail as if memory had
+// run out.
 #include "platform/allocation.h"
+#include "support/failing_operator_new.h"
 
-namespace {
+namespace pixelfold::test {
 
-void* Allocate(std::size_t bytes) noexcept {
-    if (pixelfold::OtherAllocationFaultDue()) return nullptr;
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-
-void* AllocateOrThrow(std::size_t bytes) {
-    void* block = Allocate(bytes);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
+bool NextAllocationFails() noexcept {
+    return OtherAllocationFaultDue();
 }
 
-}  // namespace
-
-void* operator new(std::size_t bytes) {
-    return AllocateOrThrow(bytes);
-}
-void* operator new[](std::size_t bytes) {
-    return AllocateOrThrow(bytes);
-}
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return Allocate(bytes);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-    return Allocate(bytes);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
+}  // namespace pixelfold::test
